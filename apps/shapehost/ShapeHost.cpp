@@ -1,0 +1,151 @@
+#include "ShapeHost.h"
+
+#include "ShapeHostArgs.h"
+#include "host/app/Kqapplc.h"
+#include "host/app/Kqsettings.h"
+#include "module/Module.h"
+#include "shapes/uDefinedShapes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace pds::shapehost {
+
+namespace {
+
+void PrintLine(FILE* f, const QString& line)
+{
+    const QByteArray bytes = (line + '\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+}
+
+// Loads the module for the time of one verb and unloads it on every path; then,
+// as the host does when it closes, keeps the dialog settings and drops what the
+// module registered.
+class TModuleScope {
+public:
+    TModuleScope() { LoadModule(); }
+    ~TModuleScope()
+    {
+        UnloadModule();
+        host::DialogSettings().Save();
+        host::AppSys().ClearRegistrations();
+    }
+    TModuleScope(const TModuleScope&) = delete;
+    TModuleScope& operator=(const TModuleScope&) = delete;
+};
+
+int RunInfo(FILE* out)
+{
+    TModuleScope module;
+    for (const QString& unit : ModuleUnits())
+        PrintLine(out, "unit\t" + unit);
+    for (const QString& ext : DefinedShapeFactory->RegisteredExtensions())
+        PrintLine(out, "extension\t" + ext);
+    for (const QString& guid : host::AppSys().ServiceGuids())
+        PrintLine(out, "service\t" + guid);
+    for (const QString& proc : host::AppSys().ProcNames())
+        PrintLine(out, "procedure\t" + proc);
+    return ExitOk;
+}
+
+QString FormatNumber(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+// Makes the shape of a file through the module's factory; reports why not.
+std::unique_ptr<TDefinedShape> LoadShape(const QString& fileName, QString& error)
+{
+    QFileInfo info(fileName);
+    if (!info.exists() || !info.isFile()) {
+        error = QString("cannot read %1: no such file").arg(fileName);
+        return nullptr;
+    }
+    if (!info.isReadable()) {
+        error = QString("cannot read %1: permission denied").arg(fileName);
+        return nullptr;
+    }
+    std::unique_ptr<TDefinedShape> shape = DefinedShapeFactory->ShapeFromFile(fileName);
+    if (!shape) {
+        const QString ext = info.fileName().contains('.') ? "." + info.suffix() : QString();
+        error = ext.isEmpty()
+            ? QString("%1 has no file extension, so no shape class reads it").arg(fileName)
+            : QString("no shape class is registered for '%1' files (%2)").arg(ext, fileName);
+    }
+    return shape;
+}
+
+int RunShape(const TParsedArgs& args, FILE* out, FILE* err)
+{
+    TModuleScope module;
+    QString error;
+    std::unique_ptr<TDefinedShape> shape;
+    try {
+        shape = LoadShape(args.Positional[0], error);
+    } catch (const std::exception& e) {
+        error = QString("cannot load %1: %2").arg(args.Positional[0], QString::fromUtf8(e.what()));
+    }
+    if (!shape) {
+        PrintLine(err, "shapehost: " + error);
+        return ExitFailure;
+    }
+    if (args.HasFlag("--dims")) {
+        TShapeDimensionList dims;
+        shape->GetDimensions(dims);
+        for (const TShapeDimension& d : dims)
+            PrintLine(out, QStringList{d.Name, d.Caption, QString::number(d.DataType), FormatNumber(d.Default),
+                                       FormatNumber(d.Min), FormatNumber(d.Max), FormatNumber(d.Data)}
+                               .join('\t'));
+        return ExitOk;
+    }
+    PrintLine(err, QString("shapehost: computing the outline of %1 is not available in this build")
+                       .arg(args.Positional[0]));
+    return ExitFailure;
+}
+
+} // namespace
+
+bool WriteOutput(const QString& target, const QByteArray& data, FILE* out, QString& error)
+{
+    if (target == "-") {
+        if (std::fwrite(data.constData(), 1, size_t(data.size()), out) != size_t(data.size())) {
+            error = "cannot write to standard output";
+            return false;
+        }
+        std::fflush(out);
+        return true;
+    }
+    QSaveFile f(target);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+        error = QString("cannot write %1: %2").arg(target, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+int RunShapeHost(const QStringList& args, FILE* out, FILE* err)
+{
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        PrintLine(out, UsageText().trimmed());
+        return ExitOk;
+    }
+    QString error;
+    const std::optional<TParsedArgs> parsed = ParseArgs(args, error);
+    if (!parsed) {
+        PrintLine(err, "shapehost: " + error);
+        PrintLine(err, UsageText().trimmed());
+        return ExitUsage;
+    }
+    if (parsed->Verb == "info")
+        return RunInfo(out);
+    if (parsed->Verb == "shape")
+        return RunShape(*parsed, out, err);
+
+    PrintLine(err, QString("shapehost: '%1' is not available in this build").arg(parsed->Verb));
+    return ExitFailure;
+}
+
+} // namespace pds::shapehost

@@ -1,0 +1,19 @@
+#pragma once
+// The host program's verbs. Exit codes: 0 success, 1 failure (one-line
+// message on stderr), 2 usage error.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace pds::shapehost {
+
+enum TExitCode { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+
+// Runs one command line (without the program name), writing to the given streams.
+int RunShapeHost(const QStringList& args, FILE* out, FILE* err);
+
+// Writes `data` to the file `target`, or to `out` when target is "-".
+bool WriteOutput(const QString& target, const QByteArray& data, FILE* out, QString& error);
+
+} // namespace pds::shapehost

@@ -1,0 +1,198 @@
+#include "host/app/Kqlib.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <mutex>
+
+#ifndef SHAPEHOST_DEFAULT_PROGRAM_DIR
+#define SHAPEHOST_DEFAULT_PROGRAM_DIR ""
+#endif
+
+namespace pds::host {
+
+namespace {
+
+QString WithSlash(QString dir)
+{
+    if (!dir.isEmpty() && !dir.endsWith('/'))
+        dir += '/';
+    return dir;
+}
+
+QString HomeDir()
+{
+    return QDir::homePath();
+}
+
+} // namespace
+
+// ---- folders ------------------------------------------------------------------
+
+QString ProgramDir()
+{
+    QString dir = qEnvironmentVariable("SHAPEHOST_PROGRAM_DIR");
+    if (dir.isEmpty())
+        dir = QString::fromUtf8(SHAPEHOST_DEFAULT_PROGRAM_DIR);
+    return WithSlash(dir);
+}
+
+QString GetSpecialPath(int folderId)
+{
+    if (folderId != CSIDL_APPDATA)
+        return QString();
+    QString dir = qEnvironmentVariable("SHAPEHOST_APPDATA_DIR");
+    if (dir.isEmpty())
+        dir = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dir.isEmpty())
+        dir = HomeDir() + "/.local/share";
+    return WithSlash(dir);
+}
+
+QString TKqEnvironment::PublicDocumentsPath() const
+{
+    QString dir = qEnvironmentVariable("SHAPEHOST_PUBLIC_DOCS_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::PublicShareLocation);
+    if (dir.isEmpty())
+        dir = HomeDir() + "/Public";
+    while (dir.size() > 1 && dir.endsWith('/'))
+        dir.chop(1);
+    return dir;
+}
+
+// ---- JSON ---------------------------------------------------------------------
+
+std::optional<nlohmann::ordered_json> Json(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QByteArray bytes = text.toUtf8();
+    auto value = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr,
+                                               /*allow_exceptions=*/false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+// ---- developer traces ---------------------------------------------------------
+
+namespace {
+std::mutex& TraceMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+TTraceSink& TraceSinkHolder()
+{
+    static TTraceSink sink;
+    return sink;
+}
+} // namespace
+
+void OutputDebugStr(const QString& text)
+{
+    if (!qEnvironmentVariableIsEmpty("SHAPEHOST_DEBUG")) {
+        const QByteArray bytes = text.toUtf8();
+        std::fprintf(stderr, "[debug] %s\n", bytes.constData());
+        std::fflush(stderr);
+    }
+    TTraceSink sink;
+    {
+        std::lock_guard lock(TraceMutex());
+        sink = TraceSinkHolder();
+    }
+    if (sink)
+        sink(text);
+}
+
+TTraceSink SetTraceSink(TTraceSink sink)
+{
+    std::lock_guard lock(TraceMutex());
+    std::swap(TraceSinkHolder(), sink);
+    return sink;
+}
+
+TTraceRecorder::TTraceRecorder()
+{
+    FPrevious = SetTraceSink([this](const QString& text) { FTraces << text; });
+}
+
+TTraceRecorder::~TTraceRecorder()
+{
+    SetTraceSink(std::move(FPrevious));
+}
+
+// ---- text files ---------------------------------------------------------------
+
+bool DecodeUtf8(const QByteArray& bytes, QString& text)
+{
+    // The decoder drops a leading byte-order mark by default.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QString DecodeDefault(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QString text;
+        DecodeUtf8(bytes, text);
+        return text;
+    }
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+bool ReadTextFile(const QString& fileName, QString& text, QString* error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString());
+        return false;
+    }
+    if (!DecodeUtf8(bytes, text))
+        text = DecodeDefault(bytes);
+    return true;
+}
+
+bool WriteTextFileUtf8(const QString& fileName, const QString& text, QString* error)
+{
+    const QString dir = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder \"%1\"").arg(dir);
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace pds::host

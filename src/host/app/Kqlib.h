@@ -1,0 +1,96 @@
+#pragma once
+// The host's base-library routines the module calls: well-known folders,
+// JSON text, developer traces, and reading and writing text files.
+//
+// Folders use '/' as separator. A folder returned here ends with '/', except
+// the public documents folder, which comes without a trailing separator.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+
+namespace pds::host {
+
+// ---- folders ------------------------------------------------------------------
+
+// The program folder: where the shipped scripts and shape resources are
+// (ScriptShapes/, ShapeResources/...). $SHAPEHOST_PROGRAM_DIR when set, else
+// the folder the build installed the resources into.
+QString ProgramDir();
+
+// Folder ids of GetSpecialPath, numbered as on Windows.
+constexpr int CSIDL_APPDATA = 26;   // the user's roaming application data
+
+// The folder of a folder id. CSIDL_APPDATA: $SHAPEHOST_APPDATA_DIR when set,
+// else $XDG_DATA_HOME, else ~/.local/share. Unknown ids give an empty text.
+// The folder is not created.
+QString GetSpecialPath(int folderId);
+
+class TKqEnvironment {
+public:
+    TKqEnvironment() = default;
+    // The public documents folder, shared by every user of the machine:
+    // $SHAPEHOST_PUBLIC_DOCS_DIR when set, else the desktop's public share
+    // folder (XDG_PUBLICSHARE_DIR, normally ~/Public). No trailing separator.
+    QString PublicDocumentsPath() const;
+};
+
+// ---- JSON ---------------------------------------------------------------------
+
+// The parsed JSON value of `text`, or nullopt when the text is empty or is
+// not JSON. Never throws. The literal "null" parses to a JSON null value.
+std::optional<nlohmann::ordered_json> Json(const QString& text);
+
+// ---- developer traces ---------------------------------------------------------
+
+using TTraceSink = std::function<void(const QString& text)>;
+
+// A trace for the developer, never shown to the user. It goes to stderr when
+// $SHAPEHOST_DEBUG is set, and to the trace sink when one is installed.
+void OutputDebugStr(const QString& text);
+
+// Installs the trace sink (empty: none) and returns the previous one.
+TTraceSink SetTraceSink(TTraceSink sink);
+
+// Records every trace while it lives and puts the previous sink back when it
+// goes; the previous sink is not fed meanwhile.
+class TTraceRecorder {
+public:
+    TTraceRecorder();
+    ~TTraceRecorder();
+    TTraceRecorder(const TTraceRecorder&) = delete;
+    TTraceRecorder& operator=(const TTraceRecorder&) = delete;
+
+    const QStringList& Traces() const { return FTraces; }
+
+private:
+    QStringList FTraces;
+    TTraceSink FPrevious;
+};
+
+// ---- text files ---------------------------------------------------------------
+
+// Decodes `bytes` as UTF-8 (a leading byte-order mark is dropped). False when
+// the bytes are not valid UTF-8; `text` then holds the lossy decoding.
+bool DecodeUtf8(const QByteArray& bytes, QString& text);
+
+// The system's default decoding: a byte-order mark decides (UTF-8, UTF-16 LE
+// or BE), else every byte is one Latin-1 character (the stand-in for the
+// ANSI code page).
+QString DecodeDefault(const QByteArray& bytes);
+
+// Reads a whole text file: as UTF-8 when the bytes are valid UTF-8, else
+// once more from the start with the default decoding. False, with the
+// reason in `error` when given, when the file cannot be read.
+bool ReadTextFile(const QString& fileName, QString& text, QString* error = nullptr);
+
+// Writes `text` as UTF-8 without byte-order mark, atomically: the data goes
+// to a temporary file next to the target, which then replaces the target.
+// Missing parent folders are created.
+bool WriteTextFileUtf8(const QString& fileName, const QString& text, QString* error = nullptr);
+
+} // namespace pds::host

@@ -1,0 +1,58 @@
+#include "module/Module.h"
+
+#include "shapes/uDefinedShapes.h"
+
+namespace pds {
+
+namespace {
+
+struct TUnitEntry {
+    const char* Name;
+    void (*Initialization)();
+    void (*Finalization)();
+};
+
+// The module's units in load order. A unit without initialisation or
+// finalisation has a null entry for it.
+const TUnitEntry Units[] = {
+    {"uDefinedShapes", uDefinedShapes_Initialization, uDefinedShapes_Finalization},
+};
+
+bool Loaded = false;
+
+} // namespace
+
+void LoadModule()
+{
+    if (Loaded)
+        return;
+    for (const TUnitEntry& unit : Units)
+        if (unit.Initialization)
+            unit.Initialization();
+    Loaded = true;
+}
+
+void UnloadModule()
+{
+    if (!Loaded)
+        return;
+    for (auto it = std::rbegin(Units); it != std::rend(Units); ++it)
+        if (it->Finalization)
+            it->Finalization();
+    Loaded = false;
+}
+
+bool IsModuleLoaded()
+{
+    return Loaded;
+}
+
+QStringList ModuleUnits()
+{
+    QStringList names;
+    for (const TUnitEntry& unit : Units)
+        names << QString::fromLatin1(unit.Name);
+    return names;
+}
+
+} // namespace pds

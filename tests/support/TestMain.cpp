@@ -1,0 +1,17 @@
+// Test main shared by every test binary: offscreen Qt platform, one
+// application object, isolated folders for settings and user data.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    testsupport::IsolateFolders();
+    return RUN_ALL_TESTS();
+}
