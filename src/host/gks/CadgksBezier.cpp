@@ -124,6 +124,27 @@ TDynPoints2D TGksPolyBezier::EllipseControlPoints(const TGksEllipseParams& e)
     return pts;
 }
 
+namespace {
+
+// Moves the parameter range by whole turns so that it starts in [0, 2*pi).
+void ShiftStartIntoFirstTurn(TGksEllipseParams& e)
+{
+    const double shift = std::floor(e.StartParam / TwoPi) * TwoPi;
+    e.StartParam -= shift;
+    e.EndParam -= shift;
+}
+
+// The same curve described in the other rotational sense: ratio negated,
+// parameter range mirrored.
+void FlipDirection(TGksEllipseParams& e)
+{
+    e.Ratio = -e.Ratio;
+    std::tie(e.StartParam, e.EndParam) = std::pair(-e.EndParam, -e.StartParam);
+    ShiftStartIntoFirstTurn(e);
+}
+
+} // namespace
+
 TGksEllipseParams TGksPolyBezier::EllipseFromConjugate(const TPoint2D& c, const TPoint2D& u, const TPoint2D& v,
                                                        double t0, double t1)
 {
@@ -146,13 +167,10 @@ TGksEllipseParams TGksPolyBezier::EllipseFromConjugate(const TPoint2D& c, const 
     e.Ratio = major.Mag() > 0.0 ? minor.Mag() / major.Mag() : 1.0;
     e.StartParam = t0 - phi;
     e.EndParam = t1 - phi;
-    if (clockwise) {
-        e.Ratio = -e.Ratio;
-        std::tie(e.StartParam, e.EndParam) = std::pair(-e.EndParam, -e.StartParam);
-    }
-    const double shift = std::floor(e.StartParam / TwoPi) * TwoPi;
-    e.StartParam -= shift;
-    e.EndParam -= shift;
+    if (clockwise)
+        FlipDirection(e);
+    else
+        ShiftStartIntoFirstTurn(e);
     return e;
 }
 
@@ -160,13 +178,8 @@ TGksEllipseParams TGksPolyBezier::CanonicalEllipse() const
 {
     const TGksEllipseParams& g = FEllipse;
     TGksEllipseParams e = EllipseFromConjugate(g.Center, g.Major, g.Minor(), g.StartParam, g.EndParam);
-    if (e.Ratio < 0.0) {
-        e.Ratio = -e.Ratio;
-        std::tie(e.StartParam, e.EndParam) = std::pair(-e.EndParam, -e.StartParam);
-        const double shift = std::floor(e.StartParam / TwoPi) * TwoPi;
-        e.StartParam -= shift;
-        e.EndParam -= shift;
-    }
+    if (e.Ratio < 0.0)
+        FlipDirection(e);
     return e;
 }
 

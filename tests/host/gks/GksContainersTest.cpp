@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GeometryAsserts.h"
+
 #include <cmath>
 
 using namespace pds::host;
 
 namespace {
 
+// Points of this file compare to 1e-9 unless a test says otherwise.
 void ExpectPoint(const TPoint2D& actual, const TPoint2D& expected, double tol = 1e-9)
 {
-    EXPECT_NEAR(actual.X, expected.X, tol);
-    EXPECT_NEAR(actual.Y, expected.Y, tol);
+    testsupport::ExpectPoint(actual, expected, tol);
 }
 
 std::unique_ptr<TGksLwPolyline> Rect(double x, double y, double w, double h)
