@@ -1,0 +1,104 @@
+#pragma once
+// Automation references: how objects that are not QObjects (kernel shapes,
+// shape lists, canvases, point lists, unfolding objects) reach a script and
+// come back from it.
+//
+// SR(p) wraps a pointer in a small QObject that the script holds; the wrapper
+// never owns what it points to, and the script engine owns the wrapper (the
+// garbage collector may free the wrapper, never the object). A method that a
+// script calls takes such arguments as QObject* (or QJSValue) and gets the
+// object back with Unwrap<T>, which also answers for a base class of the
+// wrapped type (a TGksLwPolyline unwraps as TGksShape).
+#include <QJSValue>
+#include <QObject>
+
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+
+namespace pds::host {
+
+class TAutoObject : public QObject {
+    Q_OBJECT
+public:
+    ~TAutoObject() override;
+
+    template <class T>
+    static TAutoObject* Wrap(T* object)
+    {
+        if (!object)
+            return nullptr;
+        auto* wrapper = new TAutoObject;
+        wrapper->FHolder = std::make_unique<THolder<T>>(object);
+        return wrapper;
+    }
+
+    // The wrapped object as a T (its own type or one of its public bases);
+    // null when it is something else.
+    template <class T>
+    T* As() const
+    {
+        if (!FHolder)
+            return nullptr;
+        if (FHolder->Type() == typeid(T))
+            return static_cast<T*>(FHolder->Raw());
+        try {
+            FHolder->Throw();
+        } catch (T* match) {
+            return match;
+        } catch (...) {
+        }
+        return nullptr;
+    }
+
+    void* Raw() const { return FHolder ? FHolder->Raw() : nullptr; }
+    std::type_index Type() const { return FHolder ? std::type_index(FHolder->Type()) : std::type_index(typeid(void)); }
+
+    // Script-visible: the name of the wrapped C++ type, for messages.
+    Q_INVOKABLE QString TypeName() const;
+
+private:
+    TAutoObject() = default;
+
+    struct THolderBase {
+        virtual ~THolderBase() = default;
+        virtual void* Raw() const = 0;
+        virtual const std::type_info& Type() const = 0;
+        virtual void Throw() const = 0;
+    };
+    template <class T>
+    struct THolder final : THolderBase {
+        explicit THolder(T* p) : P(p) {}
+        void* Raw() const override { return const_cast<void*>(static_cast<const void*>(P)); }
+        const std::type_info& Type() const override { return typeid(T); }
+        void Throw() const override { throw P; }
+        T* P;
+    };
+
+    std::unique_ptr<THolderBase> FHolder;
+};
+
+// Wraps an object for a script without handing it over (the original's SR).
+// A null pointer gives a null QObject*, which the script sees as null.
+template <class T>
+QObject* SR(T* object)
+{
+    return TAutoObject::Wrap(object);
+}
+
+// The object behind an argument a script passed; null when the argument is no
+// automation reference or wraps something else.
+template <class T>
+T* Unwrap(const QObject* argument)
+{
+    auto* wrapper = qobject_cast<const TAutoObject*>(argument);
+    return wrapper ? wrapper->As<T>() : nullptr;
+}
+
+template <class T>
+T* Unwrap(const QJSValue& argument)
+{
+    return argument.isQObject() ? Unwrap<T>(argument.toQObject()) : nullptr;
+}
+
+} // namespace pds::host
