@@ -1,12 +1,13 @@
 #pragma once
-// Platform types that the module's interfaces name before the canvas layer
-// exists: the drawing surfaces are declared here and defined by the canvas
-// layer; a string list of script lines is a QStringList.
+// Platform types that the module's interfaces name: the drawing surfaces
+// (defined by the canvas layer, host/vcl/Graphics.h) and the string list of
+// script lines, which is a QStringList.
 #include <QStringList>
 
 namespace pds::host {
 
 class TCanvas;
+class TBitmap;
 class TImage;
 using TStringList = QStringList;
 
