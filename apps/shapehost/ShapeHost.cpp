@@ -1,9 +1,14 @@
 #include "ShapeHost.h"
 
 #include "ShapeHostArgs.h"
+#include "ShapeHostGcs.h"
+#include "ShapeHostScript.h"
 #include "host/app/Kqapplc.h"
 #include "host/app/Kqsettings.h"
+#include "host/cad/CaddrawView.h"
 #include "module/Module.h"
+#include "script/uScriptShapes.h"
+#include "shapes/UGcsShapes.h"
 #include "shapes/uDefinedShapes.h"
 
 #include <QFile>
@@ -32,6 +37,7 @@ public:
         UnloadModule();
         host::DialogSettings().Save();
         host::AppSys().ClearRegistrations();
+        host::CommandRegistry().Clear();
     }
     TModuleScope(const TModuleScope&) = delete;
     TModuleScope& operator=(const TModuleScope&) = delete;
@@ -48,6 +54,10 @@ int RunInfo(FILE* out)
         PrintLine(out, "service\t" + guid);
     for (const QString& proc : host::AppSys().ProcNames())
         PrintLine(out, "procedure\t" + proc);
+    for (const QString& command : host::CommandRegistry().CommandNames())
+        PrintLine(out, "command\t" + command);
+    for (const QString& func : host::CommandRegistry().FuncNames())
+        PrintLine(out, "function\t" + func);
     return ExitOk;
 }
 
@@ -92,6 +102,8 @@ int RunShape(const TParsedArgs& args, FILE* out, FILE* err)
         PrintLine(err, "shapehost: " + error);
         return ExitFailure;
     }
+    if (shape->ClassName() == TGcsDefinedShape::StaticClassName())
+        return RunGcsShape(static_cast<TGcsDefinedShape&>(*shape), args, out, err);
     if (args.HasFlag("--dims")) {
         TShapeDimensionList dims;
         shape->GetDimensions(dims);
@@ -101,6 +113,8 @@ int RunShape(const TParsedArgs& args, FILE* out, FILE* err)
                                .join('\t'));
         return ExitOk;
     }
+    if (shape->ClassName() == TScriptDefinedShape::StaticClassName())
+        return RunScriptShape(static_cast<TScriptDefinedShape&>(*shape), args, out, err);
     PrintLine(err, QString("shapehost: computing the outline of %1 is not available in this build")
                        .arg(args.Positional[0]));
     return ExitFailure;
@@ -143,6 +157,12 @@ int RunShapeHost(const QStringList& args, FILE* out, FILE* err)
         return RunInfo(out);
     if (parsed->Verb == "shape")
         return RunShape(*parsed, out, err);
+    if (parsed->Verb == "parts")
+        return RunParts(parsed->Positional[0], out, err);
+    if (parsed->Verb == "template") {
+        TModuleScope module;
+        return RunTemplate(*parsed, out, err);
+    }
 
     PrintLine(err, QString("shapehost: '%1' is not available in this build").arg(parsed->Verb));
     return ExitFailure;

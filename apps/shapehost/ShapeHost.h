@@ -13,6 +13,9 @@ enum TExitCode { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 // Runs one command line (without the program name), writing to the given streams.
 int RunShapeHost(const QStringList& args, FILE* out, FILE* err);
 
+// "parts DRAWING": one line per part the part definer recognises (ShapeHostParts.cpp).
+int RunParts(const QString& drawingFile, FILE* out, FILE* err);
+
 // Writes `data` to the file `target`, or to `out` when target is "-".
 bool WriteOutput(const QString& target, const QByteArray& data, FILE* out, QString& error);
 

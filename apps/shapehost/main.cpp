@@ -3,17 +3,22 @@
 #include "ShapeHost.h"
 
 #include <QApplication>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <memory>
 
 int main(int argc, char** argv)
 {
     const bool gui = argc > 1 && QByteArray(argv[1]) == "gui";
-    std::unique_ptr<QCoreApplication> app;
-    if (gui)
+    std::unique_ptr<QGuiApplication> app;
+    if (gui) {
         app = std::make_unique<QApplication>(argc, argv);
-    else
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        // Previews and thumbnails draw text, which needs a GUI application; the
+        // batch verbs never open a window, so they run without a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
 
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -1,5 +1,7 @@
 #include "module/Module.h"
 
+#include "script/uScriptShapes.h"
+#include "shapes/UGcsShapes.h"
 #include "shapes/uDefinedShapes.h"
 
 namespace pds {
@@ -16,6 +18,8 @@ struct TUnitEntry {
 // finalisation has a null entry for it.
 const TUnitEntry Units[] = {
     {"uDefinedShapes", uDefinedShapes_Initialization, uDefinedShapes_Finalization},
+    {"uScriptShapes", uScriptShapes_Initialization, uScriptShapes_Finalization},
+    {"UGcsShapes", UGcsShapes_Initialization, UGcsShapes_Finalization},
 };
 
 bool Loaded = false;

@@ -1,0 +1,144 @@
+#pragma once
+// The script host: one JavaScript engine (QJSEngine) that runs shape scripts.
+//
+// Objects are added by name; a script reaches their Q_INVOKABLE methods and
+// their properties under that name. The object added as "this" has its
+// members installed on the global object as well, so that `this.AddDimFloat`
+// (in a function called without a receiver `this` is the global object) and
+// a bare `AddDimFloat` both reach it.
+//
+// Every failure of a script (a syntax error, a run-time error, a function the
+// script does not define, a run stopped by the time limit) becomes an
+// EScriptError carrying the script's message, the file name and the line. The
+// engine stays usable after an error.
+//
+// Scripts get the standard ECMAScript objects only: no file, process or
+// network objects, no console, no module loading.
+#include <QJSEngine>
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace pds::host {
+
+// A script failed: compile error, run-time error, missing function or time
+// limit. FileName is the name the code was added under ("file:" prefixes
+// removed); Line is 1-based, 0 when unknown.
+class EScriptError : public std::exception {
+public:
+    explicit EScriptError(const QString& message, const QString& fileName = QString(), int line = 0);
+
+    const QString& Message() const { return FMessage; }
+    const QString& FileName() const { return FFileName; }
+    int Line() const { return FLine; }
+
+    // The message with its place: "message (file, line 3)", "message (file)"
+    // or just the message.
+    QString Text() const;
+    // Text() in UTF-8.
+    const char* what() const noexcept override { return FWhat.c_str(); }
+
+private:
+    QString FMessage;
+    QString FFileName;
+    int FLine = 0;
+    std::string FWhat;
+};
+
+class TMScriptHost {
+public:
+    TMScriptHost();
+    ~TMScriptHost();
+    TMScriptHost(const TMScriptHost&) = delete;
+    TMScriptHost& operator=(const TMScriptHost&) = delete;
+
+    // The scripting language. Only JavaScript ("JScript") is offered; the
+    // value is kept for callers that set it.
+    QString Language() const { return FLanguage; }
+    void SetLanguage(const QString& language) { FLanguage = language; }
+
+    QJSEngine& Engine() { return *FEngine; }
+
+    // Makes `object` reachable from scripts as `name`. The engine never frees
+    // it; with `owned` the host frees it when the host is freed, otherwise it
+    // stays the caller's and must outlive the host. The name "this" also puts
+    // the object's own methods and properties on the global object.
+    void AddObject(const QString& name, QObject* object, bool owned);
+
+    // Compiles and runs `code` at the top level (function declarations become
+    // global functions). Throws EScriptError on a syntax error or an error of
+    // the top-level code, with `fileName` and the line.
+    void AddCode(const QString& code, const QString& fileName = QString());
+
+    // The global function `name`; an undefined value when the script defines
+    // no function of that name.
+    QJSValue FindMethod(const QString& name) const;
+    bool HasMethod(const QString& name) const { return FindMethod(name).isCallable(); }
+
+    // Calls the global function `name` with `args` and returns its result.
+    // Throws EScriptError when the function does not exist, when it raises,
+    // or when the run exceeds the time limit.
+    QJSValue Run(const QString& name, const QJSValueList& args = {});
+
+    // A script value for a plain value (numbers, strings, booleans; a null
+    // QVariant gives null).
+    QJSValue Value(const QVariant& value);
+    // A script value for an object the script may hold on to; objects without
+    // a parent are the engine's to free (automation references made by SR).
+    QJSValue Object(QObject* object);
+
+    // Longest time one outermost run (AddCode or Run) may take, in
+    // milliseconds; 0 (the default) means no limit. A run that exceeds it is
+    // stopped and raises EScriptError.
+    void SetTimeLimit(int milliseconds);
+    int TimeLimit() const { return FTimeLimit; }
+
+    // The EScriptError for an error value the engine produced.
+    static EScriptError ErrorFromValue(const QJSValue& error, const QString& fallbackFileName = QString());
+    // Removes Qt's "file:" prefixes from a script file name.
+    static QString CleanFileName(const QString& fileName);
+
+private:
+    class TWatchdog;
+    class TRunScope;
+
+    void InstallGlobalMembers(QObject* object, const QJSValue& wrapped);
+
+    std::unique_ptr<QJSEngine> FEngine;
+    std::vector<QObject*> FOwned;
+    QJSValue FCaller;          // helper that calls a function and reports a throw of any value
+    QJSValue FInstaller;       // helper that installs an object's members on the global object
+    QString FLanguage = QStringLiteral("JScript");
+    QString FLastFileName;
+    int FTimeLimit = 0;
+    int FDepth = 0;
+    std::unique_ptr<TWatchdog> FWatchdog;
+};
+
+// Inside a method that a script calls: C++ exceptions must not cross the
+// script engine. Runs `body`; an exception becomes a script error of the
+// calling script (an EScriptError keeps its message, file and line), and a
+// default value is returned to the engine, which ignores it.
+void ThrowToScript(const QObject* self, const std::exception& error);
+
+template <class F>
+auto ScriptCall(const QObject* self, F&& body) -> decltype(body())
+{
+    using R = decltype(body());
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        ThrowToScript(self, e);
+    }
+    if constexpr (!std::is_void_v<R>)
+        return R{};
+}
+
+} // namespace pds::host

@@ -1,0 +1,379 @@
+// The shape-script engine: loading a script, its dimensions and values, and
+// the calls of the script contract.
+#include "script/uScriptShapes.h"
+
+#include "host/app/Kqlib.h"
+#include "host/app/Kqsettings.h"
+#include "host/app/Neststrs.h"
+#include "host/preview/CaddrawPreview.h"
+#include "host/vcl/Graphics.h"
+
+#if __has_include("script/uScriptShapesAgents.h")
+#include "script/uScriptShapesAgents.h"
+#define PDS_HAVE_SHAPE_AGENTS 1
+#endif
+#if __has_include("script/uScriptShapesCAD.h")
+#include "script/uScriptShapesCAD.h"
+#define PDS_HAVE_CAD_UTILS 1
+#endif
+#if __has_include("script/uScriptShapesGraphics.h")
+#include "script/uScriptShapesGraphics.h"
+#define PDS_HAVE_GRAPHIC_UTILS 1
+#endif
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace pds {
+
+namespace {
+
+// A script result as an Integer, the way an automation value converts:
+// numbers round to the nearest integer (halves to even), numeric texts
+// likewise, an undefined result is 0; anything else cannot be converted.
+int ScriptResultToInt(const QJSValue& v, const QString& function)
+{
+    if (v.isUndefined())
+        return 0;
+    if (v.isBool())
+        return v.toBool() ? -1 : 0;
+    double d = 0;
+    bool ok = false;
+    if (v.isNumber()) {
+        d = v.toNumber();
+        ok = true;
+    } else if (v.isString()) {
+        d = v.toString().trimmed().toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(d) || d > double(INT_MAX) || d < double(INT_MIN))
+        throw host::EScriptError(
+            QString("The result of \"%1\" (%2) cannot be converted into an integer").arg(function, v.toString()));
+    return static_cast<int>(std::nearbyint(d));
+}
+
+// A number a script passed where an Integer is expected.
+int ScriptNumberToInt(double d, const char* function)
+{
+    if (!std::isfinite(d) || d > double(INT_MAX) || d < double(INT_MIN))
+        throw host::EScriptError(QString("%1: %2 is no integer").arg(QLatin1String(function)).arg(d));
+    return static_cast<int>(std::nearbyint(d));
+}
+
+// The file lies in the program folder (the shipped scripts).
+bool IsInProgramFolder(const QString& fileName)
+{
+    const QString program = QFileInfo(host::ProgramDir()).canonicalFilePath();
+    const QString file = QFileInfo(fileName).canonicalFilePath();
+    return !program.isEmpty() && !file.isEmpty() && file.startsWith(program + '/');
+}
+
+// The canvas reference a script gets for the length of one run (with Pen,
+// Brush and Font and the drawing calls): freed when the run ends, so that a
+// script which keeps it finds a null object rather than a canvas its owner
+// has freed meanwhile.
+class TRunCanvas {
+public:
+    explicit TRunCanvas(host::TCanvas* canvas) : FRef(host::CanvasRef(canvas)) {}
+    ~TRunCanvas() { delete FRef.data(); }
+    TRunCanvas(const TRunCanvas&) = delete;
+    TRunCanvas& operator=(const TRunCanvas&) = delete;
+
+    QObject* Get() const { return FRef.data(); }
+
+private:
+    QPointer<QObject> FRef;   // handed to the engine, which never frees it first while it is referenced
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TShapeDimensionWithValue
+
+void TShapeDimensionWithValue::TipEvent(host::TCanvas* ACanvas)
+{
+    FOwner->RunTips(*this, ACanvas);
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TScriptShapes::TScriptShapes(const QString& AScriptFile)
+{
+    StartHost();
+    if (!IsInProgramFolder(AScriptFile))
+        FScriptHost->SetTimeLimit(ForeignScriptTimeLimitMs);
+
+    QString text;
+    QString error;
+    if (!host::ReadTextFile(AScriptFile, text, &error))
+        throw std::runtime_error(error.isEmpty() ? QString("Cannot open file \"%1\"").arg(AScriptFile).toStdString()
+                                                 : error.toStdString());
+    try {
+        FScriptHost->AddCode(text, AScriptFile);
+    } catch (const host::EScriptError& e) {
+        // Shown, and construction goes on: "DimensionsInitial" is then
+        // missing and raises below.
+        host::AppSys().ShowMsg(e.Text(), 0);
+    }
+    FScriptHost->Run(QStringLiteral("DimensionsInitial"));
+    FOnlineID = -1;
+}
+
+TScriptShapes::TScriptShapes(const host::TStringList& ScriptLines, int /*ShapeType*/, const QString& AFileName)
+{
+    FStdType = NoStdShapeType;
+    FOnlineID = -1;
+    StartHost();
+    FScriptHost->SetTimeLimit(ForeignScriptTimeLimitMs);
+    FScriptHost->AddCode(ScriptLines.join('\n'), AFileName);
+    FScriptHost->Run(QStringLiteral("DimensionsInitial"));
+}
+
+TScriptShapes::~TScriptShapes()
+{
+    FScriptHost.reset();   // frees "CAD" and "Graphics" with the engine
+    FDimensions.clear();
+}
+
+void TScriptShapes::StartHost()
+{
+    FScriptHost = std::make_unique<host::TMScriptHost>();
+    FScriptHost->SetLanguage(QStringLiteral("JScript"));
+    FScriptHost->AddObject(QStringLiteral("this"), this, false);
+#ifdef PDS_HAVE_CAD_UTILS
+    FScriptHost->AddObject(QStringLiteral("CAD"), new TCADUtils, true);
+#endif
+#ifdef PDS_HAVE_GRAPHIC_UTILS
+    FScriptHost->AddObject(QStringLiteral("Graphics"), new TGraphicUtils, true);
+#endif
+}
+
+QJSValue TScriptShapes::ScriptValue(const QVariant& v)
+{
+    return FScriptHost->Value(v);
+}
+
+// ---------------------------------------------------------------------------
+// Dimensions
+
+void TScriptShapes::AddDimension(const QString& AName, const QString& ACaption, uint16_t ADataType, double ADef,
+                                 double AMax, double AMin, const QVariant& AValue)
+{
+    auto element = std::make_unique<TShapeDimensionWithValue>(this);
+    element->Dimension.SetFields(AName, ACaption, ADataType, ADef, AMax, AMin, TDrawEvent(), DefaultDimensionFormat);
+    element->Value = AValue;
+    FDimensions.push_back(std::move(element));
+}
+
+void TScriptShapes::AddDimFloat(const QString& AName, const QString& ACaption, double ADef, double AMax, double AMin)
+{
+    host::ScriptCall(this, [&] {
+        QString caption = GetStdCaption(GetStdType(), AName);
+        if (caption.isEmpty())
+            caption = ACaption;
+        AddDimension(AName, caption, varDouble, ADef, AMax, AMin, QVariant(ADef));
+    });
+}
+
+void TScriptShapes::AddDimInt(const QString& AName, const QString& ACaption, double ADef, double AMax, double AMin)
+{
+    host::ScriptCall(this, [&] {
+        const int def = ScriptNumberToInt(ADef, "AddDimInt");
+        const int max = ScriptNumberToInt(AMax, "AddDimInt");
+        const int min = ScriptNumberToInt(AMin, "AddDimInt");
+        QString caption = GetStdCaption(GetStdType(), AName);
+        if (caption.isEmpty())
+            caption = ACaption;
+        AddDimension(AName, caption, varInteger, def, max, min, QVariant(def));
+    });
+}
+
+void TScriptShapes::AddDimString(const QString& AName, const QString& ACaption, const QString& ADef)
+{
+    AddDimension(AName, ACaption, varString, -1.0, 100.0, 0.0, QVariant(ADef));
+}
+
+double TScriptShapes::Param(const QString& AName, double Def) const
+{
+    for (const auto& e : FDimensions)
+        if (e->Dimension.Name.compare(AName, Qt::CaseInsensitive) == 0 &&
+            e->Value.typeId() == QMetaType::Double)
+            return e->Value.toDouble();
+    return Def;
+}
+
+void TScriptShapes::ShowMsg(const QString& Msg)
+{
+    host::AppSys().ShowMsg(Msg, 0);
+}
+
+void TScriptShapes::GetDimensions(TShapeDimensionList& AList) const
+{
+    for (const auto& e : FDimensions)
+        AList.Add(e->Dimension);
+}
+
+void TScriptShapes::SetDimension(const QString& Name, const QVariant& Value)
+{
+    for (const auto& e : FDimensions)
+        if (e->Dimension.Name.compare(Name, Qt::CaseInsensitive) == 0) {
+            e->Value = Value;
+            break;
+        }
+    FScriptHost->Run(QStringLiteral("DimensionsChange"), {ScriptValue(Name), ScriptValue(Value)});
+}
+
+void TScriptShapes::SetVariable(const QString& Name, const QVariant& Value)
+{
+    FScriptHost->Run(QStringLiteral("VariableChange"), {ScriptValue(Name), ScriptValue(Value)});
+}
+
+bool TScriptShapes::DimensionsValid(QString& ErrMsg)
+{
+    TScriptErrorMsg result;
+    QJSEngine::setObjectOwnership(&result, QJSEngine::CppOwnership);
+    FScriptHost->Run(QStringLiteral("DimensionsValid"), {FScriptHost->Object(&result)});
+    ErrMsg = result.ErrMsg();
+    return result.IsValid();
+}
+
+bool TScriptShapes::CheckParamsValid(const host::TStringList& ParamList)
+{
+    if (ParamList.size() < qsizetype(FDimensions.size()))
+        host::AppSys().ShowMsg(host::Neststrs::SParamNoEnough, 0);
+    QSet<QString> seen;
+    for (const auto& e : FDimensions) {
+        const QString& name = e->Dimension.Name;
+        if (!ParamList.contains(name, Qt::CaseInsensitive)) {
+            host::AppSys().ShowMsg(host::Neststrs::SParamNoExist.arg(name), 0);
+            return false;
+        }
+        const QString key = name.toUpper();
+        if (seen.contains(key)) {
+            host::AppSys().ShowMsg(host::Neststrs::SParamNoDuplicate.arg(name), 0);
+            return false;
+        }
+        seen.insert(key);
+    }
+    return seen.size() == qsizetype(FDimensions.size());
+}
+
+void TScriptShapes::DimensionSettings(host::TAppSettingSection* LastSettings)
+{
+    if (!LastSettings)
+        return;
+    // Names first: SetDimension runs the script, which may declare more.
+    QStringList names;
+    for (const auto& e : FDimensions)
+        names << e->Dimension.Name;
+    for (const QString& name : names) {
+        const QVariant v = LastSettings->GetValue(name);
+        if (!v.isNull())
+            SetDimension(name, v);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Outline, preview and annotations
+
+void TScriptShapes::CalcShapes(host::TGksShapeList& AShapes)
+{
+#ifdef PDS_HAVE_SHAPE_AGENTS
+    // The agent hands a polyline still being built to AShapes when it goes,
+    // also when the script fails.
+    TShapeListAgent agent(&AShapes);
+    QJSEngine::setObjectOwnership(&agent, QJSEngine::CppOwnership);
+    FScriptHost->Run(QStringLiteral("CalcGksShapes"), {FScriptHost->Object(&agent)});
+#else
+    (void)AShapes;
+    throw host::EScriptError(QStringLiteral("The shape-list agent is not available in this build"));
+#endif
+}
+
+void TScriptShapes::DrawPreview(host::TCanvas* ACanvas, int Width, int Height)
+{
+    if (FScriptHost->HasMethod(QStringLiteral("DrawPreview"))) {
+        TRunCanvas canvas(ACanvas);
+        FScriptHost->Run(QStringLiteral("DrawPreview"),
+                         {FScriptHost->Object(canvas.Get()), ScriptValue(Width), ScriptValue(Height)});
+        return;
+    }
+    // No preview of its own: a thumbnail of the outline at the current values.
+    host::TGksShapeList shapes;
+    struct TFreeShapes {
+        host::TGksShapeList& List;
+        ~TFreeShapes() { List.FreeShapes(); }
+    } freeShapes{shapes};
+    CalcShapes(shapes);
+    std::unique_ptr<host::TBitmap> thumbnail =
+        host::TCADPreviewCanvas::GetThumbnail(shapes, Width, Height, host::clBlack);
+    shapes.FreeShapes();
+    if (thumbnail && ACanvas)
+        ACanvas->Draw(0, 0, *thumbnail);
+}
+
+void TScriptShapes::RunTips(const TShapeDimensionWithValue& E, host::TCanvas* ACanvas)
+{
+    const QString function = QStringLiteral("DrawTips_") + E.Dimension.Name;
+    if (FScriptHost->HasMethod(function)) {
+        TRunCanvas canvas(ACanvas);
+        FScriptHost->Run(function, {FScriptHost->Object(canvas.Get())});
+    }
+}
+
+void TScriptShapes::DrawTips(int Tag, host::TCanvas* ACanvas)
+{
+    if (Tag < 0 || Tag >= int(FDimensions.size()))
+        throw std::out_of_range(QString("List index out of bounds (%1)").arg(Tag).toStdString());
+    RunTips(*FDimensions[size_t(Tag)], ACanvas);
+}
+
+// ---------------------------------------------------------------------------
+// Standard type, title, pieces
+
+int TScriptShapes::GetStdType()
+{
+    if (FStdType == INT_MAX) {
+        if (FScriptHost->HasMethod(QStringLiteral("StdType")))
+            FStdType = ScriptResultToInt(FScriptHost->Run(QStringLiteral("StdType")), QStringLiteral("StdType"));
+        else
+            FStdType = NoStdShapeType;
+    }
+    return FStdType;
+}
+
+QString TScriptShapes::GetStdName()
+{
+    return StdShapeName(GetStdType());
+}
+
+QString TScriptShapes::GetStdCaption(int AType, const QString& AName) const
+{
+    return StdShapeCaption(AType, AName);
+}
+
+int TScriptShapes::GetElbowNumbers()
+{
+    if (!FScriptHost->HasMethod(QStringLiteral("ElbowNumbers")))
+        return 0;
+    return ScriptResultToInt(FScriptHost->Run(QStringLiteral("ElbowNumbers")), QStringLiteral("ElbowNumbers"));
+}
+
+QString TScriptShapes::GetTitle(int LcID)
+{
+    try {
+        if (!FScriptHost->HasMethod(QStringLiteral("GetTitle")))
+            return QString();
+        const QJSValue title = FScriptHost->Run(QStringLiteral("GetTitle"), {ScriptValue(LcID)});
+        return title.isUndefined() || title.isNull() ? QString() : title.toString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+} // namespace pds

@@ -1,0 +1,233 @@
+#pragma once
+// Shape scripts: the engine that runs one shape script (TScriptShapes), the
+// objects it hands the script (the engine itself as "this", the validation
+// result), the predefined shape made from a script (TScriptDefinedShape), the
+// resolver of template scripts and the template-shapes service.
+//
+// The script contract: a shape script defines "DimensionsInitial" (declares
+// the dimensions through AddDimFloat/AddDimInt/AddDimString on "this"),
+// "DimensionsChange"(name, value), "DimensionsValid"(result) and
+// "CalcGksShapes"(agent); optionally "StdType", "VariableChange",
+// "DrawPreview"(canvas, width, height), "DrawTips_<dimension name>"(canvas),
+// "ElbowNumbers" and "GetTitle"(language id).
+//
+// Failures of the script reach the caller as host::EScriptError with the
+// script's message, file and line; only GetTitle swallows them. The engine
+// stays usable after an error.
+#include "host/app/Kqapplc.h"
+#include "host/gks/Cadgks.h"
+#include "host/script/Mscripts.h"
+#include "shapes/uDefinedShapes.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+namespace pds {
+
+namespace host {
+class TAppSettingSection;
+class TCanvas;
+class TImage;
+} // namespace host
+
+class TScriptShapes;
+
+// One declared dimension of a script with its current value.
+class TShapeDimensionWithValue {
+public:
+    explicit TShapeDimensionWithValue(TScriptShapes* AOwner) : FOwner(AOwner) {}
+
+    // Runs the owner's annotation function of this dimension.
+    void TipEvent(host::TCanvas* ACanvas);
+
+    TScriptShapes* Owner() const { return FOwner; }
+
+    TShapeDimension Dimension;   // as declared; never changes afterwards
+    QVariant Value;              // the current value: double, int or QString
+
+private:
+    TScriptShapes* FOwner;
+};
+
+// What a script's "DimensionsValid" fills.
+class TScriptErrorMsg : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool IsValid READ IsValid WRITE SetIsValid)
+    Q_PROPERTY(QString ErrMsg READ ErrMsg WRITE SetErrMsg)
+public:
+    TScriptErrorMsg() = default;
+
+    bool IsValid() const { return FIsValid; }
+    void SetIsValid(bool v) { FIsValid = v; }
+    QString ErrMsg() const { return FErrMsg; }
+    void SetErrMsg(const QString& v) { FErrMsg = v; }
+
+private:
+    bool FIsValid = true;
+    QString FErrMsg;
+};
+
+// The time limit of scripts that do not come from the program folder
+// (online parts, user and template scripts), per outermost run.
+inline constexpr int ForeignScriptTimeLimitMs = 10000;
+
+// One loaded shape script with its declared dimensions and current values.
+// The script sees this object as "this" (and its five script methods as
+// global functions).
+class TScriptShapes : public QObject {
+    Q_OBJECT
+public:
+    // Loads the script file (UTF-8, else the default decoding), runs its
+    // top-level code and "DimensionsInitial". A compile error is shown to the
+    // user and construction goes on, so the missing "DimensionsInitial" then
+    // raises. Every error leaves the constructor.
+    explicit TScriptShapes(const QString& AScriptFile);
+    // The same from script lines. The standard type is -1 whatever
+    // ShapeType says, and "StdType" is never asked; a compile error raises at
+    // once. AFileName names the code in error messages.
+    TScriptShapes(const host::TStringList& ScriptLines, int ShapeType, const QString& AFileName = QString());
+    ~TScriptShapes() override;
+
+    const std::vector<std::unique_ptr<TShapeDimensionWithValue>>& Dimensions() const { return FDimensions; }
+    host::TMScriptHost& ScriptHost() { return *FScriptHost; }
+
+    int StdType() { return GetStdType(); }
+    void SetStdType(int AType) { FStdType = AType; }
+    int OnlineID() const { return FOnlineID; }
+    void SetOnlineID(int AID) { FOnlineID = AID; }
+
+    // Appends a copy of each declared record (Data = the declared default).
+    void GetDimensions(TShapeDimensionList& AList) const;
+    // The first dimension named Name (ignoring case) takes Value; then the
+    // script's "DimensionsChange" runs with Name and Value, found or not.
+    void SetDimension(const QString& Name, const QVariant& Value);
+    // Runs the script's "VariableChange" with Name and Value.
+    void SetVariable(const QString& Name, const QVariant& Value);
+    // Runs the script's "DimensionsValid"; the script's verdict and message.
+    bool DimensionsValid(QString& ErrMsg);
+    // Compares column names with the declared dimensions, telling the user
+    // what is missing or duplicated.
+    bool CheckParamsValid(const host::TStringList& ParamList);
+    // Runs "CalcGksShapes" into AShapes; the shapes belong to the caller.
+    void CalcShapes(host::TGksShapeList& AShapes);
+    // The script's "DrawPreview", or else a thumbnail of the outline.
+    void DrawPreview(host::TCanvas* ACanvas, int Width, int Height);
+    // The script's "DrawTips_<name>" of the dimension at index Tag;
+    // std::out_of_range for an index outside the list.
+    void DrawTips(int Tag, host::TCanvas* ACanvas);
+    int GetStdType();
+    QString GetStdName();
+    QString GetStdCaption(int AType, const QString& AName) const;
+    int GetElbowNumbers();
+    // The script's title in language LcID; empty when it has none or fails.
+    QString GetTitle(int LcID);
+    // Applies the values stored under the dimensions' names.
+    void DimensionSettings(host::TAppSettingSection* LastSettings);
+
+    // Runs the annotation function of one element (algorithm of DrawTips).
+    void RunTips(const TShapeDimensionWithValue& E, host::TCanvas* ACanvas);
+
+    // ---- what the script calls on "this" ----
+    Q_INVOKABLE void AddDimFloat(const QString& AName, const QString& ACaption, double ADef, double AMax,
+                                 double AMin);
+    // The three numbers are integers; a script's fractional number rounds to
+    // the nearest one (halves to even), as automation converts it.
+    Q_INVOKABLE void AddDimInt(const QString& AName, const QString& ACaption, double ADef, double AMax, double AMin);
+    Q_INVOKABLE void AddDimString(const QString& AName, const QString& ACaption, const QString& ADef);
+    Q_INVOKABLE double Param(const QString& AName, double Def) const;
+    Q_INVOKABLE void ShowMsg(const QString& Msg);
+
+private:
+    void StartHost();
+    void AddDimension(const QString& AName, const QString& ACaption, uint16_t ADataType, double ADef,
+                      double AMax, double AMin, const QVariant& AValue);
+    QJSValue ScriptValue(const QVariant& v);
+
+    std::vector<std::unique_ptr<TShapeDimensionWithValue>> FDimensions;
+    std::unique_ptr<host::TMScriptHost> FScriptHost;
+    int FStdType = INT_MAX;
+    int FOnlineID = -1;
+};
+
+// The predefined shape of a ".js" shape script.
+class TScriptDefinedShape : public TDefinedShape {
+public:
+    explicit TScriptDefinedShape(const QString& FileName);
+    ~TScriptDefinedShape() override;
+
+    static QString StaticClassName() { return QStringLiteral("TScriptDefinedShape"); }
+    QString ClassName() const override { return StaticClassName(); }
+    static std::unique_ptr<TDefinedShape> CreateFromFile(const QString& FileName);
+    // An online part from its script lines: ShapeType -100, the given id.
+    static std::unique_ptr<TScriptDefinedShape> CreatePartFromString(const host::TStringList& StrList,
+                                                                     const QString& AFileName, int OnlineID);
+
+    TScriptShapes* ScriptShapes() const { return FScriptShapes.get(); }
+
+    QString GetShapeName() override;
+    int GetShapeType() override;
+    void DrawPreview(host::TImage* Image) override;
+    void DrawTips(int Tag, host::TCanvas* ACanvas) override;
+    void GetDimensions(TShapeDimensionList& AList) override;
+
+    bool DimensionsValid(QString& ErrMsg) { return FScriptShapes->DimensionsValid(ErrMsg); }
+    void SetDimension(const QString& Name, const QVariant& Value) { FScriptShapes->SetDimension(Name, Value); }
+    // Into a list: the shapes belong to the caller.
+    void CalcGksShapes(host::TGksShapeList& AShapes) { FScriptShapes->CalcShapes(AShapes); }
+    // Into a container, which owns them from then on. When the script fails
+    // the container is left as it was and the error goes on.
+    void CalcGksShapes(host::TGksShapes& AShapes);
+    // Each member of a JSON object whose value is not null sets the dimension
+    // of its name to the value as a number; a member that fails is reported
+    // ("Set Dimension %s failed") and the others still apply.
+    void LoadParamsFromJson(const nlohmann::ordered_json& Params);
+    // Each child element with a "Value" attribute sets the dimension named
+    // like the element; script errors go on to the caller.
+    void LoadParamsFromXmlNode(const pugi::xml_node& ANode);
+
+private:
+    TScriptDefinedShape(const host::TStringList& StrList, const QString& AFileName, int OnlineID);
+
+    std::unique_ptr<TScriptShapes> FScriptShapes;
+};
+
+// The script file of a template name: the name itself, with ".js", in the
+// configured template folder ("TemplatePath", else the public documents
+// folder's Pelnor/ScriptShapes/, created when missing), then in the program's
+// ScriptShapes/ folder. The name unchanged when none exists.
+QString GetTemplateScriptFile(const QString& Name);
+
+// ---------------------------------------------------------------------------
+// The template-shapes service
+
+inline const QString IID_ITemplateShapes = QStringLiteral("{161EB9DE-B7EA-4D53-A716-427CDF7E0829}");
+
+// Shapes from a template request: {"Template": name, "Params": {...}} or
+// <... Template="name"><Params><R Value="50"/></Params></...>.
+class ITemplateShapes : public virtual host::IInterface {
+public:
+    virtual void CreateShapesFromJson(const nlohmann::ordered_json& Data, host::TGksShapes& AShapes) = 0;
+    virtual void CreateShapesFromXml(const pugi::xml_node& ANode, host::TGksShapes& AShapes) = 0;
+};
+
+class TGksPredefinedShapes : public ITemplateShapes {
+public:
+    void CreateShapesFromJson(const nlohmann::ordered_json& Data, host::TGksShapes& AShapes) override;
+    void CreateShapesFromXml(const pugi::xml_node& ANode, host::TGksShapes& AShapes) override;
+};
+
+// Load and unload of the unit: registers the template-shapes service, then
+// ".js" in the shape factory; unloading takes both back.
+void uScriptShapes_Initialization();
+void uScriptShapes_Finalization();
+
+} // namespace pds

@@ -1,0 +1,223 @@
+#include "script/uScriptShapesAgents.h"
+
+#include "host/script/Mscripts.h"
+#include "host/script/ScriptAuto.h"
+#include "script/uScriptShapesPoints.h"
+
+#include <QJSEngine>
+
+namespace pds {
+
+namespace {
+
+constexpr double DegToRad = 0.017453292519943295;
+constexpr double DegenerateTol = 0.01;
+
+// Agents and references handed to a script stay ours: the garbage collector
+// must never free them.
+template <class T>
+T* KeptByUs(T* object)
+{
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+
+} // namespace
+
+// ---- TPolylineAgent -------------------------------------------------------------
+
+TPolylineAgent::TPolylineAgent(double X0, double Y0, QObject* parent)
+    : QObject(parent), FPolyline(std::make_unique<host::TGksLwPolyline>())
+{
+    FPolyline->AddPoint(X0, Y0, 0.0);
+}
+
+TPolylineAgent::~TPolylineAgent() = default;
+
+TPolylineAgent* TPolylineAgent::Line(double X, double Y)
+{
+    host::ScriptCall(this, [&] {
+        if (FPolyline)
+            FPolyline->AddPoint(X, Y, 0.0);
+    });
+    return this;
+}
+
+TPolylineAgent* TPolylineAgent::Round(double X, double Y, double Angle)
+{
+    host::ScriptCall(this, [&] {
+        if (FPolyline) {
+            const host::TPoint2D P0 = FPolyline->GetEndPoint();
+            FPolyline->AddArc(host::TArc2D::CreateAngle(P0, host::TPoint2D(X, Y), Angle * DegToRad));
+        }
+    });
+    return this;
+}
+
+void TPolylineAgent::Close()
+{
+    host::ScriptCall(this, [&] {
+        if (!FPolyline)
+            return;
+        FPolyline->CheckClosed();
+        FPolyline->SetFlagBit(0, true);
+    });
+}
+
+// ---- TShapeListAgent ------------------------------------------------------------
+
+TShapeListAgent::TShapeListAgent(host::TGksShapeList* AShapes, QObject* parent)
+    : QObject(parent), FShapeList(AShapes)
+{
+}
+
+TShapeListAgent::~TShapeListAgent()
+{
+    FreeSubAgents();
+    EndPoly();
+}
+
+void TShapeListAgent::FreeSubAgents()
+{
+    // Each group frees its own shapes and list.
+    FSubList.clear();
+}
+
+void TShapeListAgent::EndPoly()
+{
+    if (!FCurPoly)
+        return;
+    std::unique_ptr<host::TGksLwPolyline> poly = FCurPoly->TakePolyline();
+    if (poly && FShapeList && poly->GetPointCount() > 1 && !poly->IsDegenerate(DegenerateTol))
+        FShapeList->Add(poly.release());
+    // else: dropped without a message (poly frees it)
+    delete FCurPoly;
+    FCurPoly = nullptr;
+}
+
+TPolylineAgent* TShapeListAgent::GetCurPoly()
+{
+    if (!FCurPoly)
+        FCurPoly = KeptByUs(new TPolylineAgent(FCurPos.X, FCurPos.Y, this));
+    return FCurPoly;
+}
+
+TPolylineAgent* TShapeListAgent::Go(double X, double Y)
+{
+    return host::ScriptCall(this, [&] {
+        EndPoly();
+        FCurPos = host::TPoint2D(X, Y);
+        return GetCurPoly();
+    });
+}
+
+TPolylineAgent* TShapeListAgent::Line(double X, double Y)
+{
+    return host::ScriptCall(this, [&] { return GetCurPoly()->Line(X, Y); });
+}
+
+TPolylineAgent* TShapeListAgent::Round(double X, double Y, double Angle)
+{
+    return host::ScriptCall(this, [&] { return GetCurPoly()->Round(X, Y, Angle); });
+}
+
+void TShapeListAgent::ClosePoly()
+{
+    host::ScriptCall(this, [&] {
+        if (!FCurPoly)
+            return;
+        FCurPoly->Close();
+        EndPoly();
+    });
+}
+
+void TShapeListAgent::Circle(double X, double Y, double R)
+{
+    host::ScriptCall(this, [&] {
+        EndPoly();
+        if (FShapeList)
+            FShapeList->Add(new host::TGksCircle(host::TPoint2D(X, Y), R));
+    });
+}
+
+void TShapeListAgent::Add(QObject* AShape)
+{
+    host::ScriptCall(this, [&] {
+        host::TGksShape* shape = host::Unwrap<host::TGksShape>(AShape);
+        if (!shape)
+            RaiseScriptError(QStringLiteral("Add: the argument is not a shape"));
+        Add(shape);
+    });
+}
+
+void TShapeListAgent::Add(host::TGksShape* AShape)
+{
+    // A shape listed twice would be freed twice by the list's owner.
+    if (!AShape || !FShapeList || FShapeList->IndexOf(AShape) >= 0)
+        return;
+    FShapeList->Add(AShape);
+}
+
+TOwnerShapesListAgent* TShapeListAgent::NewShapes()
+{
+    return host::ScriptCall(this, [&] {
+        FSubList.push_back(std::make_unique<TOwnerShapesListAgent>(this));
+        return KeptByUs(FSubList.back().get());
+    });
+}
+
+QObject* TShapeListAgent::ShapeListRef()
+{
+    if (!FShapeListRef && FShapeList) {
+        FShapeListRef = KeptByUs(host::SR(FShapeList));
+        FShapeListRef->setParent(this);   // freed with the agent, never by the engine
+    }
+    return FShapeListRef;
+}
+
+// ---- TOwnerShapesListAgent ------------------------------------------------------
+
+TOwnerShapesListAgent::TOwnerShapesListAgent(QObject* parent)
+    : TShapeListAgent(nullptr, parent), FOwnList(std::make_unique<host::TGksShapeList>())
+{
+    SetShapeList(FOwnList.get());
+}
+
+TOwnerShapesListAgent::~TOwnerShapesListAgent()
+{
+    // Groups made inside this group go first (their shapes with them).
+    FreeSubAgents();
+    EndPoly();
+    FOwnList->FreeShapes();
+    SetShapeList(nullptr);
+    FOwnList.reset();
+}
+
+void TOwnerShapesListAgent::AddTo(QObject* AShapes, double X, double Y, double Rotation, double Scale)
+{
+    host::ScriptCall(this, [&] {
+        auto* target = qobject_cast<TShapeListAgent*>(AShapes);
+        if (!target)
+            RaiseScriptError(QStringLiteral("AddTo: the first argument is not a shape list agent"));
+        AddTo(*target, X, Y, Rotation, Scale);
+    });
+}
+
+void TOwnerShapesListAgent::AddTo(TShapeListAgent& AShapes, double X, double Y, double Rotation, double Scale)
+{
+    EndPoly();
+    host::TMatrix2D m = host::TMatrix2D::Create();
+    m.Rotate(Rotation * DegToRad);
+    m.Scale(Scale);
+    m.Translate(X, Y);
+    // Only the shapes the group holds now: placing a group into itself adds
+    // one copy of each instead of running on forever.
+    const int count = FOwnList->Count();
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<host::TGksShape> copy = FOwnList->Items(i)->Clone();
+        copy->Transform(m);
+        AShapes.Add(copy.release());
+    }
+}
+
+} // namespace pds

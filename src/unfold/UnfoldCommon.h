@@ -1,0 +1,296 @@
+#pragma once
+// What every sheet-metal unfolding shape shares: the marker-line and triangle
+// routines, the error raised for dimensions that describe no such piece, the
+// common interface a script adapter drives (ExplodeTo, DrawPreview, read-only
+// properties), and the geometric building blocks of flat patterns: outlines
+// from point chains, marker ticks, mirrored halves, fan steps, sectors,
+// strips of parallel element lines and hole outlines.
+//
+// Patterns are computed in the kernel's coordinate system (y axis up), in the
+// units of the dimensions; angles in radians. Outlines stay on the default
+// layer unless a class says otherwise; marker lines go on layer 15.
+//
+// Every ExplodeTo builds its shapes in a TUnfoldPattern first and appends them
+// to the caller's list only when the whole pattern is computed and every
+// coordinate is finite: an error leaves the caller's list as it was.
+#include "host/gks/Cadgks.h"
+#include "host/gks/Cadtypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace pds {
+
+namespace host {
+class TCanvas;
+}
+class TGraphicUtils;
+
+using TPointList = std::vector<host::TPoint2D>;
+using TLengthList = std::vector<double>;
+
+// Layer of the marker lines.
+inline constexpr int MarkLineLayer = 15;
+// Length of a tick at one end of an element line.
+inline constexpr double MarkLineLength = 10.0;
+// Half the length of a mark centred on a point (the mark is 20 long).
+inline constexpr double CenterMarkHalfLength = 10.0;
+
+// ---------------------------------------------------------------------------
+// Errors
+
+// Raised for dimensions that describe no such piece, for a division count
+// out of range, for triangles that do not close and for any pattern that
+// would hold a non-finite coordinate. Nothing has been appended to the
+// caller's shape list when it is raised. The script layer turns it into a
+// script run-time error carrying Message().
+class EUnfoldError : public std::runtime_error {
+public:
+    explicit EUnfoldError(const QString& message);
+    QString Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+// Checks the dimensions of one unfolding class before anything is computed;
+// each failed rule raises EUnfoldError with "<class>: <rule> (got <value>)".
+class TDimensionCheck {
+public:
+    explicit TDimensionCheck(QString className) : FClassName(std::move(className)) {}
+
+    // AN, the division count, at least `minimum`.
+    const TDimensionCheck& Divisions(int AN, int minimum = 1) const;
+    // The value is a finite number.
+    const TDimensionCheck& Finite(const QString& name, double value) const;
+    // Finite and greater than 0.
+    const TDimensionCheck& Positive(const QString& name, double value) const;
+    // Finite and not below 0.
+    const TDimensionCheck& NonNegative(const QString& name, double value) const;
+    // Finite and strictly between `low` and `high`.
+    const TDimensionCheck& Between(const QString& name, double value, double low, double high) const;
+    // Raises "<class>: <message>" unless `ok`.
+    const TDimensionCheck& Require(bool ok, const QString& message) const;
+
+    [[noreturn]] void Fail(const QString& message) const;
+    const QString& ClassName() const { return FClassName; }
+
+private:
+    QString FClassName;
+};
+
+// True when both coordinates are finite numbers.
+bool IsFinitePoint(const host::TPoint2D& p);
+
+// ---------------------------------------------------------------------------
+// The three unit-level routines shared by the unfolding shapes
+
+// Appends to AShapes a 10-unit marker line on layer 15 that starts at Q and
+// points towards P. Raises EUnfoldError when P and Q coincide.
+void AddMarkLine(host::TGksShapeList& AShapes, const host::TPoint2D& P, const host::TPoint2D& Q);
+// Appends to AShapes a 20-unit marker line on layer 15 centred on Q along the
+// direction from Q to P (from Q + 10·u to Q − 10·u). Raises EUnfoldError when
+// P and Q coincide.
+void AddCenterMarkLine(host::TGksShapeList& AShapes, const host::TPoint2D& P, const host::TPoint2D& Q);
+
+// The third vertex X of the triangle P1, P2, X. A and B are the lengths of
+// the two sides that meet at P2 (normally |P1 P2| and |P2 X|, in either
+// order), C the length from P1 to X. With Left the new vertex lies to the
+// left of the directed line P1 -> P2, otherwise to the right. Raises
+// EUnfoldError when A or B is not positive, when P1 and P2 coincide, or when
+// the lengths form no triangle (beyond rounding: a barely flat triangle is
+// taken as flat).
+host::TPoint2D CalcTrianglePoint(const host::TPoint2D& P1, const host::TPoint2D& P2, double A, double C, double B,
+                                 bool Left);
+
+// The new kernel marker lines, owned by the caller (the same lines the two
+// routines above append).
+std::unique_ptr<host::TGksLine> NewMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q);
+std::unique_ptr<host::TGksLine> NewCenterMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q);
+
+// ---------------------------------------------------------------------------
+// Shared geometry
+
+// The mirror image of p about the vertical line x = axisX: (2·axisX − x, y).
+host::TPoint2D MirrorX(const host::TPoint2D& p, double axisX);
+// The mirror image of p about the horizontal line y = axisY.
+host::TPoint2D MirrorY(const host::TPoint2D& p, double axisY);
+// Every point of `points` mirrored about x = axisX, in the same order.
+TPointList MirrorChainX(const TPointList& points, double axisX);
+
+// Appends points[from], points[from ± 1], ..., points[to] to `out`: forwards
+// when from <= to, backwards otherwise; both ends included.
+void AppendRange(TPointList& out, const TPointList& points, int from, int to);
+// `first` in order followed by `second` in reverse order: the outline of a
+// band whose two edges run the same way (a strip, a sector between two curves).
+TPointList ChainAndReversed(const TPointList& first, const TPointList& second);
+
+// The angle at the apex between two neighbouring generators of lengths k1 and
+// k2 whose ends lie `step` apart (law of cosines). Raises EUnfoldError when
+// the three lengths form no triangle.
+double FanAngle(double k1, double k2, double step);
+// One step of a fan about a fixed corner: the point at distance `toNew` from
+// `corner` and `step` from `prev` (|corner prev| = toPrev), to the left of the
+// directed line corner -> prev when Left. The same as
+// CalcTrianglePoint(corner, prev, step, toNew, toPrev, Left).
+host::TPoint2D FanStep(const host::TPoint2D& corner, const host::TPoint2D& prev, double step, double toNew,
+                       double toPrev, bool Left);
+
+// The point at angle `angle` on the circle about `centre` with `radius`.
+host::TPoint2D PolarPoint(const host::TPoint2D& centre, double radius, double angle);
+
+// A closed polyline, every vertex with bulge 0, on `layer`.
+std::unique_ptr<host::TGksLwPolyline> NewClosedPolyline(const TPointList& points, int layer = 0);
+// An open polyline, every vertex with bulge 0, on `layer`.
+std::unique_ptr<host::TGksLwPolyline> NewOpenPolyline(const TPointList& points, int layer = 0);
+// The closed sector of a circle: from the centre straight to the arc's start,
+// along the arc (centre, radius, start angle, signed sweep), straight back to
+// the centre. Three vertices, the arc as a bulge.
+std::unique_ptr<host::TGksLwPolyline> NewSectorOutline(const host::TPoint2D& centre, double radius, double startAngle,
+                                                       double sweep);
+// The closed annular sector: the outer arc (outerR, startAngle, sweep), a
+// straight edge to the inner arc, the inner arc run back (innerR, startAngle
+// + sweep, −sweep); the closing side is the other straight edge.
+std::unique_ptr<host::TGksLwPolyline> NewAnnularSectorOutline(const host::TPoint2D& centre, double outerR,
+                                                              double innerR, double startAngle, double sweep);
+
+// A strip of parallel element lines (development by parallel lines): element
+// line m (m = 0 ... n) runs from Top[m] = origin + (m·step, 0) to
+// Cut[m] = Top[m] + (0, direction·depths[m]); direction −1 hangs the strip
+// below the origin, +1 stands it above.
+struct TParallelStrip {
+    TPointList Top;
+    TPointList Cut;
+};
+TParallelStrip MakeParallelStrip(const host::TPoint2D& origin, double step, const TLengthList& depths,
+                                 double direction = -1.0);
+
+// Margin in pixels that a preview leaves around its sketch: 5 on a canvas at
+// most 50 pixels wide, 60 on a wider one.
+double PreviewMargin(int Width);
+
+// ---------------------------------------------------------------------------
+// Pattern under construction
+
+// The shapes of one pattern, owned until MoveTo hands them to the caller's
+// list in the order they were added. Freed with the pattern when MoveTo is
+// never reached (an error on the way).
+class TUnfoldPattern {
+public:
+    TUnfoldPattern() = default;
+    TUnfoldPattern(const TUnfoldPattern&) = delete;
+    TUnfoldPattern& operator=(const TUnfoldPattern&) = delete;
+
+    // Takes the shape; returns it.
+    host::TGksShape* Add(std::unique_ptr<host::TGksShape> shape);
+    template <class T>
+    T* AddShape(std::unique_ptr<T> shape)
+    {
+        T* raw = shape.get();
+        Add(std::move(shape));
+        return raw;
+    }
+
+    // A closed outline of the points (bulge 0) on `layer`.
+    host::TGksLwPolyline* AddOutline(const TPointList& points, int layer = 0);
+    // An open polyline of the points (bulge 0) on `layer`.
+    host::TGksLwPolyline* AddOpenPolyline(const TPointList& points, int layer = 0);
+    // A hole to be cut: a closed outline of the points on the default layer,
+    // without marker lines.
+    host::TGksLwPolyline* AddHoleOutline(const TPointList& points) { return AddOutline(points, 0); }
+
+    // The 10-unit tick at Q pointing towards P (as AddMarkLine).
+    void AddMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q);
+    // The 20-unit mark centred on Q along Q -> P (as AddCenterMarkLine).
+    void AddCenterMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q);
+    // A tick at each end of the element line P Q: first the one at Q
+    // (AddMarkLine(P, Q)), then the one at P (AddMarkLine(Q, P)).
+    void AddTickPair(const host::TPoint2D& P, const host::TPoint2D& Q);
+    // The strip's outline (Top in order, then Cut reversed) on `layer`, then a
+    // tick pair (Top[m], Cut[m]) for every inner element line m = 1 ... n − 1.
+    void AddStrip(const TParallelStrip& strip, int layer = 0);
+
+    int Count() const { return static_cast<int>(FShapes.size()); }
+    const host::TGksShape* Shape(int index) const { return FShapes.at(static_cast<size_t>(index)).get(); }
+
+    // Whether every coordinate of every shape is finite.
+    bool AllFinite() const;
+    // Raises EUnfoldError ("<className>: ...") when a coordinate is not
+    // finite; otherwise appends every shape to AShapes, which takes them over
+    // (its owner frees them), and leaves the pattern empty.
+    void MoveTo(host::TGksShapeList& AShapes, const QString& className);
+
+private:
+    std::vector<std::unique_ptr<host::TGksShape>> FShapes;
+};
+
+// ---------------------------------------------------------------------------
+// Common interface of the unfolding shapes
+
+// The value of a read-only property: a number or a point.
+using TUnfoldValue = std::variant<double, host::TPoint2D>;
+
+// What a script reaches of an unfolding shape. Each class is created with its
+// own dimensions, keeps them unchanged, and recomputes its pattern from them on
+// every ExplodeTo, so repeated calls with the same arguments append identical
+// shapes. A class keeps nothing of what it appends.
+class TUnfoldShape {
+public:
+    TUnfoldShape() = default;
+    TUnfoldShape(const TUnfoldShape&) = delete;
+    TUnfoldShape& operator=(const TUnfoldShape&) = delete;
+    virtual ~TUnfoldShape() = default;
+
+    // The class name scripts know ("TFlatEccentricCone", ...).
+    virtual QString ClassName() const = 0;
+
+    // Whether ExplodeTo takes a division count; classes without one ignore AN.
+    virtual bool TakesDivisionCount() const { return true; }
+    // Computes the pattern with (PtBaseX, PtBaseY) as the class's reference
+    // point and AN divisions of its reference circle or arc, and appends its
+    // shapes to AShapes after what it holds. Raises EUnfoldError (nothing
+    // appended) for dimensions or an AN that describe no such piece.
+    virtual void ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, double PtBaseY, int AN) = 0;
+
+    // Whether the class draws a preview sketch.
+    virtual bool HasPreview() const { return false; }
+    // Draws the sketch scaled into a Width by Height canvas through Graphics
+    // and sets the preview properties. Raises EUnfoldError for a class
+    // without a preview.
+    virtual void DrawPreview(TGraphicUtils* Graphics, host::TCanvas* ACanvas, int Width, int Height);
+
+    // Names of the read-only properties, in declaration order.
+    virtual QStringList PropertyNames() const { return {}; }
+    // The property's current value; empty for an unknown name. May raise
+    // EUnfoldError where a property cannot be read yet.
+    virtual std::optional<TUnfoldValue> Property(const QString& name) const;
+
+protected:
+    // Hands the finished pattern to the caller (MoveTo with ClassName()).
+    void Emit(TUnfoldPattern& pattern, host::TGksShapeList& AShapes) const { pattern.MoveTo(AShapes, ClassName()); }
+    // A checker whose messages name this class.
+    TDimensionCheck Check() const { return TDimensionCheck(ClassName()); }
+    // Runs `compute`; an EUnfoldError from a shared routine (a triangle that
+    // does not close, ...) comes out with this class's name in front.
+    template <class F>
+    void Guarded(F&& compute) const
+    {
+        try {
+            compute();
+        } catch (const EUnfoldError& e) {
+            RaiseNamed(e);
+        }
+    }
+
+private:
+    [[noreturn]] void RaiseNamed(const EUnfoldError& e) const;
+};
+
+} // namespace pds

@@ -1,0 +1,75 @@
+#include "ShapeHost.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace pds::shapehost {
+namespace {
+
+struct TRun {
+    int Code = -1;
+    QString Out;
+    QString Err;
+};
+
+QString ReadAll(FILE* f)
+{
+    std::fflush(f);
+    std::rewind(f);
+    QByteArray bytes;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, qsizetype(n));
+    return QString::fromUtf8(bytes);
+}
+
+TRun RunHost(const QStringList& args)
+{
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    TRun r;
+    r.Code = RunShapeHost(args, out, err);
+    r.Out = ReadAll(out);
+    r.Err = ReadAll(err);
+    std::fclose(out);
+    std::fclose(err);
+    return r;
+}
+
+TEST(ShapeHostParts, PrintsOneLinePerRecognisedPart)
+{
+    const TRun r = RunHost({"parts", testsupport::FixturesDir() + "dxf/parts-plates.dxf"});
+    ASSERT_EQ(r.Code, ExitOk) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.isEmpty());
+    const QStringList expected = {
+        "1\t3\t5000.000\t0x0001\t-",        // plate with two holes
+        "2\t2\t40000.000\t0x0001\t-",       // plate with a hole ...
+        "3\t1\t1256.637\t0x0000\t-",        // ... and the island inside it
+        "4\t2\t2500.000\t0x0040\t3",        // two crossing contours
+        "5\t0\t0.000\t0x0104\t1",           // an open contour
+    };
+    EXPECT_EQ(r.Out.split('\n', Qt::SkipEmptyParts), expected);
+}
+
+TEST(ShapeHostParts, MissingOrUnreadableDrawingFails)
+{
+    const TRun missing = RunHost({"parts", testsupport::TempDir() + "no-such-drawing.dxf"});
+    EXPECT_EQ(missing.Code, ExitFailure);
+    EXPECT_TRUE(missing.Out.isEmpty());
+    EXPECT_TRUE(missing.Err.startsWith("shapehost: cannot read ")) << missing.Err.toStdString();
+    EXPECT_EQ(missing.Err.count('\n'), 1);
+
+    const QString garbage = testsupport::TempDir() + "garbage.dxf";
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a drawing\n\x01\x02");
+    f.close();
+    const TRun bad = RunHost({"parts", garbage});
+    EXPECT_EQ(bad.Code, ExitFailure);
+    EXPECT_EQ(bad.Err.count('\n'), 1) << bad.Err.toStdString();
+}
+
+} // namespace
+} // namespace pds::shapehost

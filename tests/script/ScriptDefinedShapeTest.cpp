@@ -1,0 +1,332 @@
+// The predefined shape of a shape script, the template-script resolver and
+// the template-shapes service with its JSON and XML requests.
+#include "ScriptTestSupport.h"
+
+#include "host/app/Kqapplc.h"
+#include "host/app/Kqlib.h"
+#include "host/vcl/Graphics.h"
+#include "script/uScriptShapes.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace pds::testing {
+namespace {
+
+using host::EScriptError;
+
+class ScriptDefinedShape : public ScriptUnitTest {};
+
+TEST_F(ScriptDefinedShape, FactoryMakesScriptShapesForJsFiles)
+{
+    const QString file = FixtureScript("plate.js");
+    std::unique_ptr<TDefinedShape> shape = DefinedShapeFactory->ShapeFromFile(file);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->ClassName(), "TScriptDefinedShape");
+    EXPECT_EQ(shape->FileName(), file);
+    EXPECT_EQ(shape->ShapeName(), "plate");   // neither standard type nor title
+    EXPECT_EQ(shape->ShapeType(), -1);
+    TShapeDimensionList dims;
+    shape->GetDimensions(dims);
+    EXPECT_EQ(dims.Count(), 5);
+
+    // A script that fails to load raises through the factory.
+    EXPECT_THROW(DefinedShapeFactory->ShapeFromFile(FixtureScript("failing-absent.js")), std::exception);
+    EXPECT_THROW(DefinedShapeFactory->ShapeFromFile(FixtureScript("broken.js")), EScriptError);
+}
+
+TEST_F(ScriptDefinedShape, NameComesFromStandardTypeThenTitleThenFile)
+{
+    const QString triangle = WriteScript("tri.js", "function StdType() { return 3; }\n"
+                                                   "function GetTitle(id) { return 'title'; }\n"
+                                                   "function DimensionsInitial() {}\n" +
+                                                       ContractStubs());
+    TScriptDefinedShape byType(triangle);
+    EXPECT_EQ(byType.ShapeName(), QString::fromUtf8("普通三角形"));
+    EXPECT_EQ(byType.ShapeType(), 3);
+
+    // A standard name of blanks counts as empty: the title answers.
+    const QString saved = SDefinedTriangle;
+    SDefinedTriangle = "   ";
+    EXPECT_EQ(byType.ShapeName(), "title");
+    SDefinedTriangle = saved;
+
+    // The title in the host's language.
+    TScriptDefinedShape byTitle(FixtureScript("preview.js"));
+    EXPECT_EQ(byTitle.ShapeName(), QString::fromUtf8("预览板"));
+    host::AppSys().SetLanguageId(host::LANG_ENGLISH_US);
+    EXPECT_EQ(byTitle.ShapeName(), "Preview plate");
+    host::AppSys().SetLanguageId(host::LANG_SIMPLIFIED_CHINESE);
+
+    // A failing title falls through to the file name (without the last extension).
+    TScriptDefinedShape byFile(WriteScript("b.c.js", "function GetTitle(id) { throw 1; }\n"
+                                                     "function DimensionsInitial() {}\n" +
+                                                         ContractStubs()));
+    EXPECT_EQ(byFile.ShapeName(), "b.c");
+}
+
+TEST_F(ScriptDefinedShape, OnlinePartFromScriptLines)
+{
+    QString text;
+    ASSERT_TRUE(host::ReadTextFile(FixtureScript("plate.js"), text));
+    auto part = TScriptDefinedShape::CreatePartFromString(text.split('\n'), "online-plate", 4711);
+    EXPECT_EQ(part->FileName(), "online-plate");
+    EXPECT_EQ(part->ShapeType(), OnlineStdShapeType);
+    EXPECT_EQ(part->ScriptShapes()->OnlineID(), 4711);
+    EXPECT_EQ(part->ShapeName(), "online-plate");
+
+    // Sorted before every local script shape.
+    TDefinedShapeList list;
+    list.Add(DefinedShapeFactory->ShapeFromFile(FixtureScript("plate.js")));
+    list.Add(std::move(part));
+    list.SortByType();
+    EXPECT_EQ(list[0]->ShapeType(), OnlineStdShapeType);
+}
+
+TEST_F(ScriptDefinedShape, PreviewFillsTheImageWhiteThenDraws)
+{
+    TScriptDefinedShape shape(FixtureScript("preview.js"));
+    host::TImage image(60, 50);
+    image.Canvas().Pen().Color = host::clBlue;
+    image.Canvas().Brush().Color = host::clRed;
+    shape.DrawPreview(&image);
+    const auto fills = image.Canvas().CallsOf("FillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].Args, (std::vector<int>{0, 0, 60, 50}));
+    EXPECT_EQ(fills[0].Brush.Color, host::clWhite);
+    EXPECT_EQ(fills[0].Brush.Style, host::bsSolid);
+    // The script starts with a black pen and a clear brush.
+    EXPECT_EQ(shape.ScriptShapes()->ScriptHost().Engine().globalObject().property("canvasBefore").toString(),
+              QString("0,%1").arg(int(host::bsClear)));
+    EXPECT_EQ(shape.ScriptShapes()->ScriptHost().Engine().globalObject().property("previewSize").toString(),
+              "60x50:function");
+}
+
+TEST_F(ScriptDefinedShape, ShapesGoIntoAContainerAndAFailureLeavesItAsItWas)
+{
+    host::TGksShapes container;
+    container.Add(std::make_unique<host::TGksLine>(host::TPoint2D(0, 0), host::TPoint2D(1, 1)));
+
+    TScriptDefinedShape plate(FixtureScript("plate.js"));
+    plate.CalcGksShapes(container);
+    ASSERT_EQ(container.GetCount(), 3);
+    EXPECT_EQ(container.GetShape(1)->TypeName(), "polyline");
+    EXPECT_EQ(container.GetShape(2)->TypeName(), "circle");
+
+    // The failing script has built a polyline and a circle before its error;
+    // they are freed (the leak checker watches), the container keeps its three.
+    TScriptDefinedShape failing(FixtureScript("failing.js"));
+    try {
+        failing.CalcGksShapes(container);
+        FAIL() << "no error";
+    } catch (const EScriptError& e) {
+        EXPECT_TRUE(e.Message().contains("undefinedHelper")) << e.Message().toStdString();
+        EXPECT_EQ(e.FileName(), FixtureScript("failing.js"));
+        EXPECT_EQ(e.Line(), 23);
+    }
+    EXPECT_EQ(container.GetCount(), 3);
+    // And the shape keeps working.
+    failing.SetDimension("Width", 3.0);
+}
+
+TEST_F(ScriptDefinedShape, JsonParametersApplyAndReportFailingMembers)
+{
+    TScriptDefinedShape shape(FixtureScript("failing.js"));
+    host::TMessageRecorder messages;
+    shape.LoadParamsFromJson(*host::Json(R"({"Width": -5, "Skip": null, "width": 8, "Text": "12.5", "Obj": {}})"));
+    EXPECT_EQ(messages.Texts(), (QStringList{"Set Dimension Width failed", "Set Dimension Obj failed"}));
+    // The members after a failing one still apply: "width" sets the
+    // dimension; "Text" (a number in a text) names none but reaches the script.
+    EXPECT_EQ(shape.ScriptShapes()->Dimensions()[0]->Value, QVariant(8.0));
+    EXPECT_EQ(shape.ScriptShapes()->ScriptHost().Engine().globalObject().property("W").toNumber(), 12.5);
+
+    shape.LoadParamsFromJson(*host::Json("[1, 2]"));   // not an object: nothing
+    EXPECT_EQ(messages.Texts().size(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Template scripts and the service
+
+class TemplateShapes : public ScriptUnitTest {
+protected:
+    void SetUp() override
+    {
+        ScriptUnitTest::SetUp();
+        FDir = testsupport::TempDir() + "templates/";
+        QDir().mkpath(FDir);
+        QString error;
+        ASSERT_TRUE(host::WriteTextFileUtf8(FDir + "flange.js",
+                                            "var R = 100, r = 40;\n"
+                                            "function DimensionsInitial() {\n"
+                                            "  AddDimFloat('R', 'R', 100, 0, 0);\n"
+                                            "  AddDimFloat('r', 'r', 40, 0, 0);\n"
+                                            "}\n"
+                                            "function DimensionsChange(name, value) {\n"
+                                            "  if (name == 'bad') throw new Error('rejected');\n"
+                                            "  if (name == 'R') R = value; else if (name == 'r') r = value;\n"
+                                            "}\n"
+                                            "function DimensionsValid(result) {}\n"
+                                            "function CalcGksShapes(shapes) {\n"
+                                            "  shapes.Circle(0, 0, R);\n"
+                                            "  if (r > 0) shapes.Circle(0, 0, r);\n"
+                                            "}\n",
+                                            &error))
+            << error.toStdString();
+        host::AppSys().SetConfig("TemplatePath", FDir);
+        ASSERT_TRUE(host::AppSys().Supports(IID_ITemplateShapes, FService));
+    }
+
+    // The radii of the container's circles, in order.
+    static std::vector<double> Radii(const host::TGksShapes& shapes)
+    {
+        std::vector<double> radii;
+        for (const auto& s : shapes)
+            if (auto* c = dynamic_cast<const host::TGksCircle*>(s.get()))
+                radii.push_back(c->GetRadius());
+        return radii;
+    }
+
+    void Json(const char* request, host::TGksShapes& shapes)
+    {
+        FService->CreateShapesFromJson(*host::Json(QString::fromUtf8(request)), shapes);
+    }
+
+    void Xml(const char* request, host::TGksShapes& shapes)
+    {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(request));
+        FService->CreateShapesFromXml(doc.document_element(), shapes);
+    }
+
+    QString FDir;
+    std::shared_ptr<ITemplateShapes> FService;
+};
+
+TEST_F(TemplateShapes, ServiceIsRegisteredWhileTheUnitIsLoaded)
+{
+    EXPECT_EQ(DefinedShapeFactory->ShapeClass(".js"), DefinedShapeClassOf<TScriptDefinedShape>());
+    uScriptShapes_Finalization();
+    std::shared_ptr<ITemplateShapes> none;
+    EXPECT_FALSE(host::AppSys().Supports(IID_ITemplateShapes, none));
+    EXPECT_EQ(DefinedShapeFactory->ShapeClass(".js"), nullptr);
+    uScriptShapes_Initialization();
+    EXPECT_TRUE(host::AppSys().Supports(IID_ITemplateShapes, none));
+}
+
+TEST_F(TemplateShapes, JsonRequestsRunTheTemplateWithTheirParameters)
+{
+    struct TCase {
+        const char* Request;
+        std::vector<double> Radii;
+        QStringList Messages;
+    };
+    const QList<TCase> cases = {
+        {R"({"Template": "flange", "Params": {"R": 50, "r": 20}})", {50, 20}, {}},
+        {R"({"Template": "flange"})", {100, 40}, {}},                                  // defaults
+        {R"({"Template": "flange.js", "Params": {"r": null, "RR": 5}})", {100, 40}, {}},  // null skipped
+        {R"({"Template": "flange", "Params": {"bad": 1, "R": 60}})", {60, 40}, {"Set Dimension bad failed"}},
+        {R"({"Params": {"R": 60}, "Template": "flange", "Extra": true})", {60, 40}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Request);
+        host::TMessageRecorder messages;
+        host::TGksShapes shapes;
+        Json(c.Request, shapes);
+        EXPECT_EQ(Radii(shapes), c.Radii);
+        EXPECT_EQ(messages.Texts(), c.Messages);
+    }
+}
+
+TEST_F(TemplateShapes, XmlRequestsRunTheTemplateWithTheirParameters)
+{
+    struct TCase {
+        const char* Request;
+        std::vector<double> Radii;
+    };
+    const QList<TCase> cases = {
+        {R"(<Part Template="flange"><Params><R Value="50"/><r Value="20"/></Params></Part>)", {50, 20}},
+        {R"(<Part Template="flange"/>)", {100, 40}},
+        // Not a number: 0.0; an element without "Value" is skipped.
+        {R"(<Part Template="flange"><Params><R Value="70"/><r Value="abc"/><R/></Params></Part>)", {70}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Request);
+        host::TMessageRecorder messages;
+        host::TGksShapes shapes;
+        Xml(c.Request, shapes);
+        EXPECT_EQ(Radii(shapes), c.Radii);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
+
+TEST_F(TemplateShapes, XmlParameterTheScriptRejectsRaises)
+{
+    host::TGksShapes shapes;
+    try {
+        Xml(R"(<Part Template="flange"><Params><R Value="50"/><bad Value="1"/></Params></Part>)", shapes);
+        FAIL() << "no error";
+    } catch (const EScriptError& e) {
+        EXPECT_EQ(e.Message(), "rejected");
+        EXPECT_EQ(e.FileName(), FDir + "flange.js");
+        EXPECT_EQ(e.Line(), 7);
+    }
+    EXPECT_EQ(shapes.GetCount(), 0);
+}
+
+TEST_F(TemplateShapes, MissingTemplateIsReportedAndAddsNothing)
+{
+    for (const char* request : {R"({"Template": "nowhere"})", R"({"Params": {}})"}) {
+        SCOPED_TRACE(request);
+        host::TMessageRecorder messages;
+        host::TTraceRecorder traces;
+        host::TGksShapes shapes;
+        Json(request, shapes);
+        const QString name = QString::fromUtf8(request).contains("nowhere") ? "nowhere" : "";
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8("加载预定义文件失败: ") + name});
+        EXPECT_EQ(traces.Traces(), QStringList{"Cannot find script : " + name});
+        EXPECT_EQ(shapes.GetCount(), 0);
+    }
+    host::TMessageRecorder messages;
+    host::TGksShapes shapes;
+    Xml(R"(<Part Template="nowhere.js"/>)", shapes);
+    EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8("加载预定义文件失败: nowhere.js")});
+}
+
+TEST_F(TemplateShapes, ResolverSearchesNameThenTemplateFolderThenProgramFolder)
+{
+    const QString full = FDir + "flange.js";
+    EXPECT_EQ(GetTemplateScriptFile(full), full);   // an existing path as it is
+    EXPECT_EQ(GetTemplateScriptFile(FDir + "flange"), full);
+    EXPECT_EQ(GetTemplateScriptFile("flange"), full);
+    EXPECT_EQ(GetTemplateScriptFile("flange.js"), full);
+    EXPECT_EQ(GetTemplateScriptFile("nowhere"), "nowhere");
+
+    // A folder configured without its trailing separator works the same.
+    host::AppSys().SetConfig("TemplatePath", FDir.chopped(1));
+    EXPECT_EQ(QFileInfo(GetTemplateScriptFile("flange")).canonicalFilePath(), QFileInfo(full).canonicalFilePath());
+
+    // The program's ScriptShapes/ folder comes last.
+    const QString shipped = host::ProgramDir() + "ScriptShapes/";
+    const QStringList bundled = QDir(shipped).entryList({"*.js"}, QDir::Files);
+    if (!bundled.isEmpty()) {
+        const QString name = bundled.first().chopped(3);
+        EXPECT_EQ(GetTemplateScriptFile(name), shipped + name + ".js");
+    }
+}
+
+TEST_F(TemplateShapes, WithoutTemplatePathThePublicScriptFolderIsCreated)
+{
+    host::AppSys().RemoveConfig("TemplatePath");
+    const QString publicDir = host::TKqEnvironment().PublicDocumentsPath() + "/Pelnor/ScriptShapes/";
+    QDir(publicDir).removeRecursively();
+    EXPECT_EQ(GetTemplateScriptFile("flange"), "flange");
+    EXPECT_TRUE(QFileInfo(publicDir).isDir());
+
+    QFile::copy(FDir + "flange.js", publicDir + "pub.js");
+    EXPECT_EQ(GetTemplateScriptFile("pub"), publicDir + "pub.js");
+}
+
+} // namespace
+} // namespace pds::testing

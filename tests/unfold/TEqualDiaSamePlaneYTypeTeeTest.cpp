@@ -1,0 +1,146 @@
+// Y piece of three pipes with their axes in one plane.
+#include "unfold/TEqualDiaSamePlaneYTypeTee.h"
+#include "unfold/Unfold2Support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace pds;
+using host::Pi;
+using host::TPoint2D;
+using unfold2::StripOf;
+using unfold2::TShapes;
+using unfold2::TStripView;
+
+struct Strips {
+    TStripView Main, Right, Left;
+};
+
+Strips Explode(TEqualDiaSamePlaneYTypeTee& tee, TShapes& shapes, int AN, double x = 0, double y = 0)
+{
+    tee.ExplodeTo(shapes.List, x, y, AN);
+    const int per = 1 + 2 * (4 * AN - 1);
+    EXPECT_EQ(shapes.Count(), 3 * per);
+    Strips s{StripOf(shapes.Poly(0)), StripOf(shapes.Poly(per)), StripOf(shapes.Poly(2 * per))};
+    unfold2::ExpectStripTicks(shapes, 1, s.Main);
+    unfold2::ExpectStripTicks(shapes, 1 + per, s.Right);
+    unfold2::ExpectStripTicks(shapes, 1 + 2 * per, s.Left);
+    return s;
+}
+
+void ExpectDepths(const TStripView& strip, const std::vector<double>& expected)
+{
+    const std::vector<double> d = strip.Depths();
+    ASSERT_EQ(d.size(), expected.size());
+    for (size_t m = 0; m < d.size(); ++m)
+        EXPECT_NEAR(d[m], expected[m], 1e-3) << m;
+}
+
+TEST(TEqualDiaSamePlaneYTypeTee, ExampleAtOneDivision)
+{
+    TEqualDiaSamePlaneYTypeTee tee(100, 300, 250, 200, Pi / 4, Pi / 6, 2);
+    TShapes shapes;
+    const Strips s = Explode(tee, shapes, 1);
+    EXPECT_EQ(shapes.Count(), 21);
+    EXPECT_NEAR(s.Main.Top[1].X, 80.111, 1e-3);
+    EXPECT_NEAR(s.Right.Top[0].X, 640.885, 1e-3);
+    EXPECT_NEAR(s.Left.Top[0].X, 4 * Pi * 102, 1e-9);
+    ExpectDepths(s.Main, {278.461, 300, 286.067, 300, 278.461});
+    ExpectDepths(s.Right, {228.461, 250, 182.232, 250, 228.461});
+    ExpectDepths(s.Left, {132.232, 200, 186.067, 200, 132.232});
+}
+
+// Each mitre is one plane cut seen from its two pipes: the two pipes' cuts
+// along it have one shape (their shortening profiles are equal), and every
+// strip rolls up to the mid circumference.
+TEST(TEqualDiaSamePlaneYTypeTee, NeighbouringHalvesShareTheirMitre)
+{
+    struct Case {
+        double R, L;
+        int AN;
+    };
+    const Case cases[] = {{Pi / 4, Pi / 6, 3}, {0.3, 1.2, 5}, {Pi / 2, Pi / 3, 2}, {0, Pi / 3, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.R * 100 + c.L);
+        TEqualDiaSamePlaneYTypeTee tee(120, 400, 350, 380, c.R, c.L, 3);
+        TShapes shapes;
+        const Strips s = Explode(tee, shapes, c.AN);
+        const int FN = 2 * c.AN, H = c.AN;
+        const std::vector<double> dm = s.Main.Depths(), dr = s.Right.Depths(), dl = s.Left.Depths();
+        for (const TStripView* v : {&s.Main, &s.Right, &s.Left})
+            EXPECT_NEAR(v->Width(), Pi * 123, 1e-9);
+        for (int i = 0; i <= H; ++i) {
+            SCOPED_TRACE(i);
+            // Main/right mitre: the main's X2 half and the right branch's X2 half.
+            EXPECT_NEAR(400 - dm[H - i], 350 - dr[H - i], 1e-9);
+            // Main/left mitre: the main's X half and the left branch's X half.
+            EXPECT_NEAR(400 - dm[H + i], 380 - dl[H + i], 1e-9);
+            // Right/left mitre: the right branch's X half and the left branch's X2 half.
+            EXPECT_NEAR(350 - dr[H + i], 380 - dl[H - i], 1e-9);
+        }
+        EXPECT_EQ(dm.front(), dm.back());
+        EXPECT_NEAR(dm[static_cast<size_t>(H)], 400, 1e-9); // full-length generators
+        EXPECT_NEAR(dm[static_cast<size_t>(FN + H)], 400, 1e-9);
+    }
+}
+
+TEST(TEqualDiaSamePlaneYTypeTee, EqualBranchAnglesGiveASymmetricPiece)
+{
+    TEqualDiaSamePlaneYTypeTee tee(100, 300, 250, 250, 0.7, 0.7, 2);
+    TShapes shapes;
+    const Strips s = Explode(tee, shapes, 3);
+    const std::vector<double> dm = s.Main.Depths(), dr = s.Right.Depths(), dl = s.Left.Depths();
+    const size_t n = dm.size() - 1, FN = n / 2;
+    for (size_t m = 0; m <= n; ++m) {
+        EXPECT_NEAR(dm[m], dm[(2 * FN - m + n) % n], 1e-9); // symmetric about m = FN
+        EXPECT_NEAR(dr[m], dl[(m + FN) % n], 1e-9);      // shifted by half a strip
+    }
+}
+
+TEST(TEqualDiaSamePlaneYTypeTee, RepeatedCallsMatchAFreshObject)
+{
+    TEqualDiaSamePlaneYTypeTee used(100, 300, 250, 200, Pi / 4, Pi / 6, 2);
+    TEqualDiaSamePlaneYTypeTee fresh(100, 300, 250, 200, Pi / 4, Pi / 6, 2);
+    TShapes scratch, again, first, moved;
+    used.ExplodeTo(scratch.List, 0, 0, 8);
+    used.ExplodeTo(again.List, 0, 0, 2);
+    fresh.ExplodeTo(first.List, 0, 0, 2);
+    unfold2::ExpectIdenticalShapes(again.List, first.List);
+    used.ExplodeTo(moved.List, 9, 99, 2);
+    unfold2::ExpectShapesMoved(first.List, moved.List, {9, 99}, 1e-9);
+}
+
+TEST(TEqualDiaSamePlaneYTypeTee, ImpossibleDimensionsAppendNothing)
+{
+    struct Case {
+        double D, MainLen, RLen, LLen, R, L, t;
+        int AN;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {100, 300, 250, 200, Pi / 4, Pi / 6, 2, 0, "the division count AN must be at least 1"},
+        {100, 300, 250, 200, -0.1, Pi / 6, 2, 1, "Branch1Angle must not be negative"},
+        {100, 300, 250, 200, Pi / 4, -0.1, 2, 1, "Branch2Angle must not be negative"},
+        {100, 300, 250, 200, 0, 0, 2, 1, "Branch1Angle + Branch2Angle must lie between 0 and"},
+        {100, 300, 250, 200, 2, 1.2, 2, 1, "Branch1Angle + Branch2Angle"},
+        {100, 300, 250, 200, Pi / 4, Pi / 6, -2, 1, "Maint"},
+        {100, 0, 250, 200, Pi / 4, Pi / 6, 2, 1, "MainLen must be greater than 0"},
+        {100, 300, 30, 200, Pi / 4, Pi / 6, 2, 1, "Branch1Len is too short"},
+        {100, 300, 250, 30, Pi / 4, Pi / 6, 2, 1, "Branch2Len is too short"},
+        {100, 10, 250, 200, Pi / 4, Pi / 6, 2, 1, "MainLen is too short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        unfold2::ExpectRejected(
+            [&](host::TGksShapeList& list) {
+                TEqualDiaSamePlaneYTypeTee tee(c.D, c.MainLen, c.RLen, c.LLen, c.R, c.L, c.t);
+                tee.ExplodeTo(list, 0, 0, c.AN);
+            },
+            c.fragment);
+    }
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// The marker-line and triangle routines and the pattern building blocks
+// shared by the unfolding shapes.
+#include "unfold/UnfoldCommon.h"
+#include "unfold/UnfoldTestHelpers.h"
+
+#include "support/GeometryAsserts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace pds;
+using host::TPoint2D;
+using testsupport::ExpectPoint;
+using unfoldtest::AsLine;
+using unfoldtest::AsPolyline;
+using unfoldtest::TOwnedShapes;
+
+TEST(UnfoldMarkLines, TickStartsAtQAndPointsTowardsP)
+{
+    struct Case {
+        TPoint2D P, Q, start, end;
+    };
+    const Case cases[] = {
+        {{0, 100}, {0, 0}, {0, 0}, {0, 10}},
+        {{0, 5}, {0, 0}, {0, 0}, {0, 10}}, // shorter than the tick: still 10 long
+        {{-30, 40}, {0, 0}, {0, 0}, {-6, 8}},
+        {{13, 7}, {10, 3}, {10, 3}, {16, 11}},
+    };
+    for (const Case& c : cases) {
+        TOwnedShapes shapes;
+        AddMarkLine(shapes.List, c.P, c.Q);
+        ASSERT_EQ(shapes.Count(), 1);
+        const host::TGksLine* line = AsLine(shapes[0]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetLayer(), 15);
+        ExpectPoint(line->GetStartPoint(), c.start, 1e-12);
+        ExpectPoint(line->GetEndPoint(), c.end, 1e-12);
+    }
+}
+
+TEST(UnfoldMarkLines, CenterMarkIsTwentyLongCentredOnQ)
+{
+    TOwnedShapes shapes;
+    AddCenterMarkLine(shapes.List, {30, 0}, {10, 0});
+    AddCenterMarkLine(shapes.List, {10, 100}, {10, 0});
+    ASSERT_EQ(shapes.Count(), 2);
+    const host::TGksLine* a = AsLine(shapes[0]);
+    EXPECT_EQ(a->GetLayer(), 15);
+    ExpectPoint(a->GetStartPoint(), {20, 0}, 1e-12);
+    ExpectPoint(a->GetEndPoint(), {0, 0}, 1e-12);
+    const host::TGksLine* b = AsLine(shapes[1]);
+    ExpectPoint(b->GetStartPoint(), {10, 10}, 1e-12);
+    ExpectPoint(b->GetEndPoint(), {10, -10}, 1e-12);
+}
+
+TEST(UnfoldMarkLines, CoincidentPointsRaiseAndAppendNothing)
+{
+    TOwnedShapes shapes;
+    EXPECT_THROW(AddMarkLine(shapes.List, {1, 2}, {1, 2}), EUnfoldError);
+    EXPECT_THROW(AddCenterMarkLine(shapes.List, {1, 2}, {1, 2}), EUnfoldError);
+    EXPECT_THROW(AddMarkLine(shapes.List, {std::nan(""), 2}, {1, 2}), EUnfoldError);
+    EXPECT_EQ(shapes.Count(), 0);
+}
+
+TEST(UnfoldTriangle, ThirdVertexOnEitherSide)
+{
+    const double diag = 10.0 * std::sqrt(2.0);
+    struct Case {
+        TPoint2D P1, P2;
+        double A, C, B;
+        bool Left;
+        TPoint2D expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 10}, 10, diag, 10, true, {-10, 10}},
+        {{0, 0}, {0, 10}, 10, diag, 10, false, {10, 10}},
+        {{0, 0}, {10, 0}, 10, diag, 10, true, {10, 10}}, // side parallel to the x axis
+        {{0, 0}, {10, 0}, 10, diag, 10, false, {10, -10}},
+        {{0, 0}, {10, 0}, 10, 20, 10, true, {20, 0}},  // flat: X straight on
+        {{0, 0}, {10, 0}, 10, 0, 10, false, {0, 0}},   // flat: X folded back onto P1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.expected.X << "," << c.expected.Y);
+        ExpectPoint(CalcTrianglePoint(c.P1, c.P2, c.A, c.C, c.B, c.Left), c.expected, 1e-9);
+    }
+}
+
+TEST(UnfoldTriangle, SidesAtP2MayComeInEitherOrderAndDistancesHold)
+{
+    // A scalene triangle in general position.
+    const TPoint2D P1(3, -2), P2(11, 4);
+    const double a = P1.DistanceTo(P2); // 10
+    const double b = 7.5, c = 12.25;
+    for (bool left : {true, false}) {
+        const TPoint2D x1 = CalcTrianglePoint(P1, P2, a, c, b, left);
+        const TPoint2D x2 = CalcTrianglePoint(P1, P2, b, c, a, left);
+        ExpectPoint(x1, x2, 1e-9);
+        EXPECT_NEAR(x1.DistanceTo(P2), b, 1e-9);
+        EXPECT_NEAR(x1.DistanceTo(P1), c, 1e-9);
+        const double side = (P2 - P1).CrossMul(x1 - P1);
+        EXPECT_EQ(side > 0, left);
+    }
+}
+
+TEST(UnfoldTriangle, LengthsThatFormNoTriangleRaise)
+{
+    EXPECT_THROW(CalcTrianglePoint({0, 0}, {10, 0}, 10, 25, 10, true), EUnfoldError); // c > a + b
+    EXPECT_THROW(CalcTrianglePoint({0, 0}, {10, 0}, 10, 1, 20, true), EUnfoldError);  // c < b − a
+    EXPECT_THROW(CalcTrianglePoint({0, 0}, {10, 0}, 0, 5, 10, true), EUnfoldError);
+    EXPECT_THROW(CalcTrianglePoint({0, 0}, {10, 0}, 10, 5, 0, true), EUnfoldError);
+    EXPECT_THROW(CalcTrianglePoint({0, 0}, {0, 0}, 10, 5, 10, true), EUnfoldError);
+    EXPECT_THROW(FanAngle(10, 10, 25), EUnfoldError);
+    EXPECT_NEAR(FanAngle(10, 10, 10), host::Pi / 3, 1e-12);
+}
+
+TEST(UnfoldChecks, MessagesNameTheClassAndTheRule)
+{
+    const TDimensionCheck check(QStringLiteral("TSomeCone"));
+    try {
+        check.Divisions(0);
+        FAIL() << "no error";
+    } catch (const EUnfoldError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("TSomeCone: the division count AN must be at least 1 (got 0)"));
+        EXPECT_STREQ(e.what(), "TSomeCone: the division count AN must be at least 1 (got 0)");
+    }
+    try {
+        check.Positive(QStringLiteral("Height"), 0.0);
+        FAIL() << "no error";
+    } catch (const EUnfoldError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("TSomeCone: Height must be greater than 0 (got 0)"));
+    }
+    EXPECT_THROW(check.NonNegative(QStringLiteral("t"), -1), EUnfoldError);
+    EXPECT_THROW(check.Finite(QStringLiteral("x"), std::numeric_limits<double>::infinity()), EUnfoldError);
+    EXPECT_THROW(check.Positive(QStringLiteral("x"), std::nan("")), EUnfoldError);
+    EXPECT_THROW(check.Between(QStringLiteral("angle"), host::Pi, 0, host::Pi), EUnfoldError);
+    EXPECT_NO_THROW(check.Divisions(1).Positive(QStringLiteral("x"), 1e-9).NonNegative(QStringLiteral("t"), 0));
+}
+
+TEST(UnfoldPatternBuilder, OutlinesTicksAndStripsInOrder)
+{
+    TUnfoldPattern pattern;
+    const TParallelStrip strip = MakeParallelStrip({5, 0}, 10, {3, 4, 5, 6});
+    pattern.AddStrip(strip);
+    ASSERT_EQ(pattern.Count(), 1 + 2 * 2);
+    TOwnedShapes shapes;
+    AddMarkLine(shapes.List, {0, 1}, {0, 0}); // something already there stays first
+    pattern.MoveTo(shapes.List, QStringLiteral("TStrip"));
+    EXPECT_EQ(pattern.Count(), 0);
+    ASSERT_EQ(shapes.Count(), 6);
+    const host::TGksLwPolyline* outline = AsPolyline(shapes[1]);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->IsClosed());
+    EXPECT_EQ(outline->GetLayer(), 0);
+    const std::vector<TPoint2D> expected = {{5, 0}, {15, 0}, {25, 0}, {35, 0}, {35, -6}, {25, -5}, {15, -4}, {5, -3}};
+    ASSERT_EQ(outline->GetPointCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        ExpectPoint(outline->GetPoint(i), expected[static_cast<size_t>(i)], 1e-12);
+        EXPECT_EQ(outline->GetBulge(i), 0.0);
+    }
+    // Tick pair of element line 1: first at the cut end, then at the top end.
+    ExpectPoint(AsLine(shapes[2])->GetStartPoint(), {15, -4}, 1e-12);
+    ExpectPoint(AsLine(shapes[2])->GetEndPoint(), {15, 6}, 1e-12);
+    ExpectPoint(AsLine(shapes[3])->GetStartPoint(), {15, 0}, 1e-12);
+    ExpectPoint(AsLine(shapes[3])->GetEndPoint(), {15, -10}, 1e-12);
+}
+
+TEST(UnfoldPatternBuilder, NonFiniteCoordinateRaisesAndAppendsNothing)
+{
+    TUnfoldPattern pattern;
+    pattern.AddOutline({{0, 0}, {1, 0}, {1, 1}});
+    pattern.AddOutline({{0, 0}, {std::numeric_limits<double>::infinity(), 0}, {1, 1}});
+    TOwnedShapes shapes;
+    try {
+        pattern.MoveTo(shapes.List, QStringLiteral("TBroken"));
+        FAIL() << "no error";
+    } catch (const EUnfoldError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("TBroken: ")));
+    }
+    EXPECT_EQ(shapes.Count(), 0); // the pattern frees its shapes itself (LeakSanitizer)
+}
+
+TEST(UnfoldSectors, SectorAndAnnularSectorOutlines)
+{
+    TOwnedShapes shapes;
+    shapes.List.Add(NewSectorOutline({1, 2}, 10, 0, host::Pi / 2).release());
+    shapes.List.Add(NewAnnularSectorOutline({0, 0}, 20, 10, host::Pi, host::Pi / 2).release());
+    const host::TGksLwPolyline* sector = AsPolyline(shapes[0]);
+    ASSERT_EQ(sector->GetPointCount(), 3);
+    EXPECT_TRUE(sector->IsClosed());
+    ExpectPoint(sector->GetPoint(0), {1, 2}, 1e-12);
+    ExpectPoint(sector->GetPoint(1), {11, 2}, 1e-12);
+    ExpectPoint(sector->GetPoint(2), {1, 12}, 1e-9);
+    EXPECT_NEAR(sector->Area(), host::Pi * 100 / 4, 1e-9);
+    EXPECT_NEAR(sector->Length(), 20 + host::Pi * 10 / 2, 1e-9);
+
+    const host::TGksLwPolyline* ring = AsPolyline(shapes[1]);
+    ASSERT_EQ(ring->GetPointCount(), 4);
+    EXPECT_TRUE(ring->IsClosed());
+    EXPECT_NEAR(ring->Area(), host::Pi * (400 - 100) / 4, 1e-9);
+    ExpectPoint(ring->GetPoint(0), {-20, 0}, 1e-9);
+    ExpectPoint(ring->GetPoint(1), {0, -20}, 1e-9);
+    ExpectPoint(ring->GetPoint(2), {0, -10}, 1e-9);
+    ExpectPoint(ring->GetPoint(3), {-10, 0}, 1e-9);
+}
+
+TEST(UnfoldChains, RangesMirrorsAndReversedChains)
+{
+    const TPointList pts = {{0, 0}, {1, 1}, {2, 4}};
+    TPointList out;
+    AppendRange(out, pts, 2, 0);
+    AppendRange(out, pts, 1, 2);
+    AppendRange(out, pts, 1, 1);
+    const TPointList expected = {{2, 4}, {1, 1}, {0, 0}, {1, 1}, {2, 4}, {1, 1}};
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(MirrorChainX(pts, 5), (TPointList{{10, 0}, {9, 1}, {8, 4}}));
+    EXPECT_EQ(MirrorY({3, 1}, 2), TPoint2D(3, 3));
+    EXPECT_EQ(ChainAndReversed(pts, {{7, 7}, {8, 8}}), (TPointList{{0, 0}, {1, 1}, {2, 4}, {8, 8}, {7, 7}}));
+    // A fan step from a corner lands at the given distances.
+    const TPoint2D x = FanStep({0, 0}, {10, 0}, 3, 9, 10, true);
+    EXPECT_NEAR(x.DistanceTo({0, 0}), 9, 1e-9);
+    EXPECT_NEAR(x.DistanceTo({10, 0}), 3, 1e-9);
+    EXPECT_GT(x.Y, 0);
+}
+
+} // namespace
