@@ -78,7 +78,12 @@ bool IsInProgramFolder(const QString& fileName)
 // has freed meanwhile.
 class TRunCanvas {
 public:
-    explicit TRunCanvas(host::TCanvas* canvas) : FRef(host::CanvasRef(canvas)) {}
+    explicit TRunCanvas(host::TCanvas* canvas) : FRef(host::CanvasRef(canvas))
+    {
+        // Freed here, never by the garbage collector.
+        if (FRef)
+            QJSEngine::setObjectOwnership(FRef.data(), QJSEngine::CppOwnership);
+    }
     ~TRunCanvas() { delete FRef.data(); }
     TRunCanvas(const TRunCanvas&) = delete;
     TRunCanvas& operator=(const TRunCanvas&) = delete;
@@ -86,7 +91,7 @@ public:
     QObject* Get() const { return FRef.data(); }
 
 private:
-    QPointer<QObject> FRef;   // handed to the engine, which never frees it first while it is referenced
+    QPointer<QObject> FRef;
 };
 
 } // namespace

@@ -226,7 +226,8 @@ public:
 };
 
 // Load and unload of the unit: registers the template-shapes service, then
-// ".js" in the shape factory; unloading takes both back.
+// ".js" in the shape factory; unloading does nothing (the registry keeps the
+// service, the factory goes with its own unit).
 void uScriptShapes_Initialization();
 void uScriptShapes_Finalization();
 

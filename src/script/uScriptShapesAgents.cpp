@@ -75,6 +75,11 @@ TShapeListAgent::~TShapeListAgent()
 {
     FreeSubAgents();
     EndPoly();
+    // The shapes taken over are the list owner's now: references a script
+    // kept must not reach them once the run is over.
+    for (const QPointer<QObject>& ref : FTaken)
+        if (auto* wrapper = qobject_cast<host::TAutoObject*>(ref.data()))
+            wrapper->Release();
 }
 
 void TShapeListAgent::FreeSubAgents()
@@ -146,16 +151,33 @@ void TShapeListAgent::Add(QObject* AShape)
         host::TGksShape* shape = host::Unwrap<host::TGksShape>(AShape);
         if (!shape)
             RaiseScriptError(QStringLiteral("Add: the argument is not a shape"));
-        Add(shape);
+        auto* ref = qobject_cast<host::TAutoObject*>(AShape);
+        // A shape in one list already would be freed twice by the owners.
+        if (ref->Hold() == host::TAutoObject::THold::HandedOver || !FShapeList)
+            return;
+        if (ref->Hold() == host::TAutoObject::THold::Script)
+            FShapeList->Add(shape);   // the script's own: in no list yet
+        else
+            Add(shape);
+        ref->HandOver();
+        FTaken.emplace_back(ref);
     });
 }
 
-void TShapeListAgent::Add(host::TGksShape* AShape)
+void TShapeListAgent::AddNew(std::unique_ptr<host::TGksShape> AShape)
 {
+    if (AShape && FShapeList)
+        FShapeList->Add(AShape.release());
+}
+
+bool TShapeListAgent::Add(host::TGksShape* AShape)
+{
+    if (!AShape || !FShapeList)
+        return false;
     // A shape listed twice would be freed twice by the list's owner.
-    if (!AShape || !FShapeList || FShapeList->IndexOf(AShape) >= 0)
-        return;
-    FShapeList->Add(AShape);
+    if (FShapeList->IndexOf(AShape) < 0)
+        FShapeList->Add(AShape);
+    return true;
 }
 
 TOwnerShapesListAgent* TShapeListAgent::NewShapes()
@@ -216,7 +238,7 @@ void TOwnerShapesListAgent::AddTo(TShapeListAgent& AShapes, double X, double Y, 
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<host::TGksShape> copy = FOwnList->Items(i)->Clone();
         copy->Transform(m);
-        AShapes.Add(copy.release());
+        AShapes.AddNew(std::move(copy));
     }
 }
 

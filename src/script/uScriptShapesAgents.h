@@ -14,6 +14,7 @@
 #include "host/gks/Cadtypes.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -73,11 +74,19 @@ public:
     Q_INVOKABLE void Circle(double X, double Y, double R);
     // Appends a kernel shape (an automation reference from "CAD") to the
     // target list, which owns it from then on; the open polyline stays open.
+    // A shape already handed to a list is not added again. The reference
+    // names the shape until this agent goes, and nothing afterwards (the
+    // list's owner may free it then).
     Q_INVOKABLE void Add(QObject* AShape);
     // A new group, kept and freed by this agent.
     Q_INVOKABLE pds::TOwnerShapesListAgent* NewShapes();
 
-    void Add(host::TGksShape* AShape);
+    // True when the target list holds the shape afterwards (also when it
+    // held it already).
+    bool Add(host::TGksShape* AShape);
+    // Appends a new shape that no list holds yet (a copy, a shape the script
+    // made), without looking for it in the list first.
+    void AddNew(std::unique_ptr<host::TGksShape> AShape);
 
     host::TGksShapeList* ShapeList() const { return FShapeList; }
     // The open polyline's agent; opens one at the current position when
@@ -106,6 +115,7 @@ private:
     host::TGksShapeList* FShapeList = nullptr;
     std::vector<std::unique_ptr<TOwnerShapesListAgent>> FSubList;
     QObject* FShapeListRef = nullptr;     // automation reference of FShapeList, a child
+    std::vector<QPointer<QObject>> FTaken;   // references of the shapes Add took over
 };
 
 // A group of shapes built once and placed several times. It fills a shape

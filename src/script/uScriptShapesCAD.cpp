@@ -33,17 +33,17 @@ QVariantMap PointMap(const QVariant& x, const QVariant& y)
 
 QObject* TCADUtils::NewCircle()
 {
-    return host::ScriptCall(this, [] { return host::SR(new host::TGksCircle); });
+    return host::ScriptCall(this, [] { return host::SRNew(new host::TGksCircle); });
 }
 
 QObject* TCADUtils::NewPolyline()
 {
-    return host::ScriptCall(this, [] { return host::SR(new host::TGksLwPolyline); });
+    return host::ScriptCall(this, [] { return host::SRNew(new host::TGksLwPolyline); });
 }
 
 QObject* TCADUtils::NewText()
 {
-    return host::ScriptCall(this, [] { return host::SR(new host::TGksText); });
+    return host::ScriptCall(this, [] { return host::SRNew(new host::TGksText); });
 }
 
 host::TGksPolyBezier* TCADUtils::MakeEllipse(double X, double Y, double AxisX, double AxisY)
@@ -56,7 +56,7 @@ host::TGksPolyBezier* TCADUtils::MakeEllipse(double X, double Y, double AxisX, d
 
 QObject* TCADUtils::NewEllipse(double X, double Y, double AxisX, double AxisY)
 {
-    return host::ScriptCall(this, [&] { return host::SR(MakeEllipse(X, Y, AxisX, AxisY)); });
+    return host::ScriptCall(this, [&] { return host::SRNew(MakeEllipse(X, Y, AxisX, AxisY)); });
 }
 
 QVariantMap TCADUtils::Point(double X, double Y)
@@ -155,19 +155,12 @@ host::TIntPoint TCADUtils::RegPolygonPoint(double CenterX, double CenterY, doubl
     const host::TPoint2D C(CenterX, CenterY);
     host::TPoint2D result = C;
     if (PtIdx >= 0 && PtIdx <= SideCnt - 1) {
-        CheckRegPolygonSides(SideCnt);
-        const double n = static_cast<double>(SideCnt);
-        const double R = SideLen * 0.5 / std::sin(host::Pi / n);
-        const double step = 2.0 * host::Pi / n;
-        const double s = std::sin(step);
-        const double c = std::cos(step);
+        const TRegPolygonStep step = RegPolygonStep(SideLen, SideCnt);
         // Each vertex is the one before turned about the centre; only the
         // vertices up to the one asked for are needed.
-        host::TPoint2D P = C + host::TPoint2D(0.0, R);
-        for (int i = 1; i <= PtIdx; ++i) {
-            const host::TPoint2D d = P - C;
-            P = C + host::TPoint2D(d.X * c - d.Y * s, d.X * s + d.Y * c);
-        }
+        host::TPoint2D P = C + host::TPoint2D(0.0, step.R);
+        for (int i = 1; i <= PtIdx; ++i)
+            P = C + step.Turn(P - C);
         result = P;
     }
     return {ScriptInt(result.X), ScriptInt(result.Y)};
@@ -206,20 +199,20 @@ void TCADUtils::FreeObject(QObject* Obj)
         return;
     if (auto* ref = qobject_cast<host::TAutoObject*>(Obj)) {
         // A reference that belongs to a system object (an agent's ShapeList)
-        // names something the script never owned.
-        if (ref->parent())
+        // names something the script never owned; a shape handed to a list
+        // belongs to the list's owner.
+        if (ref->parent() || ref->Hold() == host::TAutoObject::THold::HandedOver)
             return;
-        // The reference stays the engine's; what it names is freed.
-        if (auto* shape = ref->As<host::TGksShape>())
-            delete shape;
-        else if (auto* list = ref->As<host::TGksShapeList>())
-            delete list;
-        else if (auto* points = ref->As<TScriptPoints>())
-            delete points;
+        // The reference stays the engine's; what it names is freed, and the
+        // reference names nothing from then on, so that freeing it again or
+        // using it does not reach freed memory.
+        bool ours = ref->Hold() == host::TAutoObject::THold::Script;
+        ours = ours || ref->As<host::TGksShape>() || ref->As<host::TGksShapeList>() || ref->As<TScriptPoints>();
 #ifdef PDS_CAD_FREES_UNFOLD_SHAPES
-        else if (auto* unfold = ref->As<TUnfoldShape>())
-            delete unfold;
+        ours = ours || ref->As<TUnfoldShape>();
 #endif
+        if (ours)
+            ref->DeleteObject();
         return;
     }
     if (qobject_cast<TScriptPoints*>(Obj) || (!Obj->parent() && Obj->property(ScriptOwnedProperty).toBool()))

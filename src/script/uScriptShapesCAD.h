@@ -25,7 +25,8 @@ public:
     TCADUtils() = default;
 
     // ---- new kernel shapes (the script owns them until it adds them to a
-    // shape list through the agent's Add or frees them) ----
+    // shape list through the agent's Add or frees them; one it only drops is
+    // freed with its reference, host::SRNew) ----
     Q_INVOKABLE QObject* NewCircle();
     Q_INVOKABLE QObject* NewPolyline();
     Q_INVOKABLE QObject* NewText();
@@ -79,15 +80,17 @@ public:
     // ---- unfolding shapes ----
     // The constructor methods of the thirteen unfolding shapes go here, one
     // "New" + class name method per shape, each passing its arguments on to
-    // the class's constructor unchanged and returning the new object, which
-    // the script frees with FreeAndNilObject.
+    // the class's constructor unchanged and returning the new object through
+    // host::SRNew, which the script frees with FreeAndNilObject.
 
     // Frees an object the script made: a kernel shape, shape list or
     // unfolding object behind an automation reference, a point list, or a
     // QObject handed to the script with HandToScript. Nothing happens for
-    // null, and nothing for the system's own objects (agents, "CAD",
-    // "Graphics", the engine). The script's variable still names the freed
-    // object and must not be used again.
+    // null, nothing for the system's own objects (agents, "CAD",
+    // "Graphics", the engine) and nothing for a shape handed to a list (the
+    // list's owner frees it). The script's variable then names nothing: using
+    // or freeing it again is a script error or does nothing, never a second
+    // free.
     Q_INVOKABLE void FreeAndNilObject(QObject* Obj);
 
     // The same for C++ callers.

@@ -273,10 +273,8 @@ void uScriptShapes_Initialization()
 
 void uScriptShapes_Finalization()
 {
-    if (DefinedShapeFactory &&
-        DefinedShapeFactory->ShapeClass(QStringLiteral(".js")) == DefinedShapeClassOf<TScriptDefinedShape>())
-        DefinedShapeFactory->RegisterShape(QStringLiteral(".js"), nullptr);
-    host::AppSys().UnregisterService(IID_ITemplateShapes);
+    // Nothing to take back: the service stays with the host's registry, which
+    // holds the only reference to it, and ".js" goes with the factory.
 }
 
 } // namespace pds

@@ -6,6 +6,7 @@
 #include "host/script/ScriptAuto.h"
 #include "host/vcl/Caddraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,9 +27,13 @@ constexpr host::TColor ArcBrushColor = 0xC0C0C0;
 constexpr host::TColor White = 0xFFFFFF;
 constexpr host::TColor AngleArcColor = 0x0000FF;
 
+// Rounded up to a pixel, held within the range RoundHalfEven keeps (NaN
+// gives 0), so that nonsense from a script stays a drawable integer.
 int CeilInt(double v)
 {
-    return static_cast<int>(std::ceil(v));
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::ceil(std::clamp(v, -1.0e9, 1.0e9)));
 }
 
 } // namespace

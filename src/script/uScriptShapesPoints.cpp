@@ -21,7 +21,7 @@ void TScriptPoints::Add(int X, int Y)
     ++FLen;
 }
 
-void CheckRegPolygonSides(int SideCnt)
+TRegPolygonStep RegPolygonStep(double SideLen, int SideCnt)
 {
     // A side count from a runaway script would exhaust memory or stall the
     // host; no drawing has use for more sides.
@@ -31,21 +31,18 @@ void CheckRegPolygonSides(int SideCnt)
                 .arg(SideCnt)
                 .arg(MaxRegPolygonSides)
                 .toStdString());
+    const double n = static_cast<double>(SideCnt);
+    const double step = 2.0 * host::Pi / n;
+    return {SideLen * 0.5 / std::sin(host::Pi / n), std::sin(step), std::cos(step)};
 }
 
 void MakeRegPolygon(host::TGksLwPolyline& Poly, double SideLen, int SideCnt)
 {
-    CheckRegPolygonSides(SideCnt);
-    const double n = static_cast<double>(SideCnt);
-    const double R = SideLen * 0.5 / std::sin(host::Pi / n);
-    const double step = 2.0 * host::Pi / n;
-    const double s = std::sin(step);
-    const double c = std::cos(step);
-
+    const TRegPolygonStep step = RegPolygonStep(SideLen, SideCnt);
     Poly.ClearPoints();
-    host::TPoint2D prev(0.0, R);
+    host::TPoint2D prev(0.0, step.R);
     for (int i = 1; i <= SideCnt - 1; ++i) {
-        const host::TPoint2D next(prev.X * c - prev.Y * s, prev.X * s + prev.Y * c);
+        const host::TPoint2D next = step.Turn(prev);
         Poly.AddLine(prev, next);
         prev = next;
     }

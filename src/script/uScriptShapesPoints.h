@@ -42,8 +42,18 @@ private:
 // (before the polyline is touched).
 inline constexpr int MaxRegPolygonSides = 1000000;
 void MakeRegPolygon(host::TGksLwPolyline& Poly, double SideLen, int SideCnt);
-// The same limit for the callers that evaluate polygon vertices.
-void CheckRegPolygonSides(int SideCnt);
+
+// The construction both "CAD" methods share: the circumradius R and the turn
+// by one step (2*pi / SideCnt counter-clockwise about the origin), sine and
+// cosine computed once. Throws std::invalid_argument for more than
+// MaxRegPolygonSides sides.
+struct TRegPolygonStep {
+    double R = 0.0;
+    double Sin = 0.0;
+    double Cos = 1.0;
+    host::TPoint2D Turn(const host::TPoint2D& d) const { return {d.X * Cos - d.Y * Sin, d.X * Sin + d.Y * Cos}; }
+};
+TRegPolygonStep RegPolygonStep(double SideLen, int SideCnt);
 
 // A script number taken as an integer argument: rounded to the nearest
 // integer, halves to the even neighbour (as RoundHalfEven: NaN gives 0,

@@ -204,15 +204,19 @@ protected:
     std::shared_ptr<ITemplateShapes> FService;
 };
 
-TEST_F(TemplateShapes, ServiceIsRegisteredWhileTheUnitIsLoaded)
+TEST_F(TemplateShapes, ServiceIsRegisteredAtLoadAndStaysAfterUnload)
 {
     EXPECT_EQ(DefinedShapeFactory->ShapeClass(".js"), DefinedShapeClassOf<TScriptDefinedShape>());
+    std::shared_ptr<ITemplateShapes> service;
+    ASSERT_TRUE(host::AppSys().Supports(IID_ITemplateShapes, service));
+    // The unit's unload takes nothing back: the registry keeps the service.
     uScriptShapes_Finalization();
-    std::shared_ptr<ITemplateShapes> none;
-    EXPECT_FALSE(host::AppSys().Supports(IID_ITemplateShapes, none));
-    EXPECT_EQ(DefinedShapeFactory->ShapeClass(".js"), nullptr);
+    std::shared_ptr<ITemplateShapes> after;
+    EXPECT_TRUE(host::AppSys().Supports(IID_ITemplateShapes, after));
+    EXPECT_EQ(after, service);
+    EXPECT_EQ(DefinedShapeFactory->ShapeClass(".js"), DefinedShapeClassOf<TScriptDefinedShape>());
     uScriptShapes_Initialization();
-    EXPECT_TRUE(host::AppSys().Supports(IID_ITemplateShapes, none));
+    EXPECT_TRUE(host::AppSys().Supports(IID_ITemplateShapes, after));
 }
 
 TEST_F(TemplateShapes, JsonRequestsRunTheTemplateWithTheirParameters)

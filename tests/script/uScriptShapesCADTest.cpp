@@ -324,3 +324,47 @@ TEST(TCADUtilsTest, ScriptUsesCADWithTheAgent)
     EXPECT_EQ(target.Items(1)->GetKind(), TGksShapeKind::PolyBezier);
     EXPECT_EQ(target.Items(2)->GetKind(), TGksShapeKind::Circle);
 }
+
+// Freeing, adding and keeping references the way a careless script does must
+// neither free a shape twice, nor free one a list owns, nor reach a freed one.
+TEST(TCADUtilsTest, ReferencesOfFreedOrHandedOverShapesAreSafe)
+{
+    struct TFree {
+        TGksShapeList& L;
+        ~TFree() { L.FreeShapes(); }
+    };
+    TGksShapeList target;
+    TFree freeTarget{target};
+    TMScriptHost host;
+    host.AddObject("CAD", new TCADUtils, true);
+    host.AddCode(
+        "var kept;\n"
+        "function message(f) { try { f(); return 'ok'; } catch (e) { return e.message; } }\n"
+        "function first(shapes) {\n"
+        "  var c = CAD.NewCircle(); shapes.Add(c); CAD.FreeAndNilObject(c);\n"   // the list owns it: not freed
+        "  var p = CAD.NewPolyline(); CAD.FreeAndNilObject(p); CAD.FreeAndNilObject(p);\n"
+        "  var afterFree = message(function () { CAD.AddPoint(p, 1, 2); });\n"
+        "  var g = shapes.NewShapes(); var d = CAD.NewCircle(); g.Add(d); shapes.Add(d);\n"   // one owner only
+        "  var lost = CAD.NewText(); lost = null;\n"   // dropped: freed with its reference
+        "  kept = CAD.NewPolyline(); CAD.AddPoint(kept, 0, 0); CAD.AddPoint(kept, 10, 0); shapes.Add(kept);\n"
+        "  CAD.AddPoint(kept, 10, 10);\n"   // still the script's to build during the run
+        "  return afterFree;\n"
+        "}\n"
+        "function second() { return message(function () { CAD.AddPoint(kept, 5, 5); }); }\n",
+        "careless.js");
+    {
+        TShapeListAgent agent(&target);
+        QJSEngine::setObjectOwnership(&agent, QJSEngine::CppOwnership);
+        EXPECT_EQ(host.Run("first", {host.Object(&agent)}).toString(),
+                  "AddPoint: the first argument is not a polyline");
+    }
+    ASSERT_EQ(target.Count(), 2);
+    EXPECT_EQ(target.Items(0)->GetKind(), TGksShapeKind::Circle);
+    EXPECT_EQ(target.Items(1)->GetKind(), TGksShapeKind::LwPolyline);
+    EXPECT_EQ(static_cast<TGksLwPolyline*>(target.Items(1))->GetPointCount(), 3);
+    // The caller frees what it got; the script's reference kept from the run
+    // names nothing any more.
+    target.FreeShapes();
+    EXPECT_EQ(host.Run("second").toString(), "AddPoint: the first argument is not a polyline");
+    host.Engine().collectGarbage();
+}

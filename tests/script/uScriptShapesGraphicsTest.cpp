@@ -125,6 +125,18 @@ TEST(TGraphicUtilsTest, DrawEllipse2GivesThirteenBezierPoints)
     EXPECT_NEAR(rp[0].Y, 60, 1);
     EXPECT_NEAR(rp[3].X, 45, 1);    // the top goes to the left
     EXPECT_NEAR(rp[3].Y, 50, 1);
+
+    // Sizes a script computed from nonsense stay pixels: NaN counts as 0,
+    // far-off values are held within +-1e9.
+    TCanvas n;
+    g.DrawEllipse2(n, 50, 50, std::nan(""), 1e300, 0);
+    const TDynPoints np = n.CallsOf("PolyBezier")[0].Points;
+    ASSERT_EQ(np.size(), 13u);
+    for (const TIntPoint& p : np) {
+        EXPECT_EQ(p.X, 50);
+        EXPECT_GE(p.Y, -1000000000);
+        EXPECT_LE(p.Y, 1000000000);
+    }
 }
 
 TEST(TGraphicUtilsTest, DrawArcOfAPixelDrawsTheRadiiAndAFullSweepTheCircle)

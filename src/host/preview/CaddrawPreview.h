@@ -16,7 +16,7 @@ public:
     // ratio kept and the y axis pointing up. Polyline arcs, circles, arcs
     // and Bezier curves are drawn as curves (within a quarter of a pixel),
     // texts at their height, inserts as their block's shapes. An empty list
-    // gives a white bitmap; a sizes below 1 gives an empty bitmap.
+    // gives a white bitmap; a size below 1 gives an empty bitmap.
     static std::unique_ptr<TBitmap> GetThumbnail(const TGksShapeList& shapes, int Width, int Height,
                                                  TColor AColor);
 

@@ -6,7 +6,20 @@
 
 namespace pds::host {
 
-TAutoObject::~TAutoObject() = default;
+TAutoObject::~TAutoObject()
+{
+    // The script dropped a new object it neither freed nor handed to a list:
+    // nobody else can reach it any more.
+    if (FHold == THold::Script)
+        DeleteObject();
+}
+
+void TAutoObject::DeleteObject()
+{
+    if (FHolder)
+        FHolder->Delete();
+    FHolder.reset();
+}
 
 QString TAutoObject::TypeName() const
 {

@@ -9,10 +9,21 @@
 // script calls takes such arguments as QObject* (or QJSValue) and gets the
 // object back with Unwrap<T>, which also answers for a base class of the
 // wrapped type (a TGksLwPolyline unwraps as TGksShape).
+//
+// A wrapper also tells who holds the object at the moment:
+// - borrowed (SR): the system's object, only lent to the script;
+// - the script's (SRNew): a new object made for the script, which frees it or
+//   hands it to a list; when the script drops its last reference without
+//   doing either, the wrapper frees the object with itself;
+// - handed over: a list owns the object now; the wrapper only names it.
+// Release() forgets the object (it was freed, or its owner may free it
+// now): every later Unwrap answers null, so a reference a script kept does
+// not reach freed memory.
 #include <QJSValue>
 #include <QObject>
 
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -21,17 +32,30 @@ namespace pds::host {
 class TAutoObject : public QObject {
     Q_OBJECT
 public:
+    enum class THold { Borrowed, Script, HandedOver };
+
+    // Frees the object when it is still the script's.
     ~TAutoObject() override;
 
     template <class T>
-    static TAutoObject* Wrap(T* object)
+    static TAutoObject* Wrap(T* object, THold hold = THold::Borrowed)
     {
         if (!object)
             return nullptr;
         auto* wrapper = new TAutoObject;
         wrapper->FHolder = std::make_unique<THolder<T>>(object);
+        wrapper->FHold = hold;
         return wrapper;
     }
+
+    THold Hold() const { return FHold; }
+    // A list took the object over: the wrapper no longer frees it.
+    void HandOver() { FHold = THold::HandedOver; }
+    // Frees the object (as the type it was wrapped as); the wrapper names
+    // nothing afterwards.
+    void DeleteObject();
+    // Forgets the object without freeing it.
+    void Release() { FHolder.reset(); }
 
     // The wrapped object as a T (its own type or one of its public bases);
     // null when it is something else.
@@ -65,6 +89,7 @@ private:
         virtual void* Raw() const = 0;
         virtual const std::type_info& Type() const = 0;
         virtual void Throw() const = 0;
+        virtual void Delete() = 0;
     };
     template <class T>
     struct THolder final : THolderBase {
@@ -72,10 +97,17 @@ private:
         void* Raw() const override { return const_cast<void*>(static_cast<const void*>(P)); }
         const std::type_info& Type() const override { return typeid(T); }
         void Throw() const override { throw P; }
+        void Delete() override
+        {
+            if constexpr (std::is_destructible_v<T>)
+                delete P;
+            P = nullptr;
+        }
         T* P;
     };
 
     std::unique_ptr<THolderBase> FHolder;
+    THold FHold = THold::Borrowed;
 };
 
 // Wraps an object for a script without handing it over (the original's SR).
@@ -84,6 +116,15 @@ template <class T>
 QObject* SR(T* object)
 {
     return TAutoObject::Wrap(object);
+}
+
+// Wraps a new object that belongs to the script from now on: the script frees
+// it (FreeAndNilObject) or hands it to a list; one it only drops is freed
+// with its wrapper.
+template <class T>
+QObject* SRNew(T* object)
+{
+    return TAutoObject::Wrap(object, TAutoObject::THold::Script);
 }
 
 // The object behind an argument a script passed; null when the argument is no

@@ -8,22 +8,23 @@ void TCanvasHelper::Line(TCanvas& canvas, double x1, double y1, double x2, doubl
     canvas.LineToExact(x2, y2);
 }
 
-void TCanvasHelper::Polygon(TCanvas& canvas, const TDynPoints2D& points)
+TDynPoints TCanvasHelper::RoundPoints(const TDynPoints2D& points)
 {
     TDynPoints pixels;
     pixels.reserve(points.size());
     for (const TPoint2D& p : points)
         pixels.push_back(RoundPoint(p));
-    canvas.Polygon(pixels);
+    return pixels;
+}
+
+void TCanvasHelper::Polygon(TCanvas& canvas, const TDynPoints2D& points)
+{
+    canvas.Polygon(RoundPoints(points));
 }
 
 void TCanvasHelper::Polyline(TCanvas& canvas, const TDynPoints2D& points)
 {
-    TDynPoints pixels;
-    pixels.reserve(points.size());
-    for (const TPoint2D& p : points)
-        pixels.push_back(RoundPoint(p));
-    canvas.Polyline(pixels);
+    canvas.Polyline(RoundPoints(points));
 }
 
 } // namespace pds::host

@@ -31,6 +31,7 @@ public:
 
     // The nearest pixel of a point.
     static TIntPoint RoundPoint(const TPoint2D& p) { return {RoundHalfEven(p.X), RoundHalfEven(p.Y)}; }
+    static TDynPoints RoundPoints(const TDynPoints2D& points);
 };
 
 } // namespace pds::host

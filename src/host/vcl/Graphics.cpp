@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace pds::host {
@@ -230,7 +231,21 @@ double EllipseParamDegrees(const QRectF& box, double x, double y)
 
 // ---- canvas -----------------------------------------------------------------------
 
+namespace {
+std::atomic<bool> CanvasRecordingDefault{false};
+} // namespace
+
 TCanvas::TCanvas(QImage* target) : FTarget(target) {}
+
+bool TCanvas::RecordingDefault()
+{
+    return CanvasRecordingDefault.load(std::memory_order_relaxed);
+}
+
+void TCanvas::SetRecordingDefault(bool on)
+{
+    CanvasRecordingDefault.store(on, std::memory_order_relaxed);
+}
 
 TCanvasCall* TCanvas::Record(const QString& method, std::vector<int> args)
 {

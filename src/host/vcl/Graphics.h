@@ -275,10 +275,16 @@ public:
     // ---- recording ----
     // The canvas keeps the most recent calls: once RecordLimit calls are
     // recorded, the older half is dropped, so a long-lived canvas (a dialog's
-    // preview drawn again and again) does not grow without end.
+    // preview drawn again and again) does not grow without end. A canvas that
+    // does not record costs nothing for it.
     static constexpr size_t RecordLimit = 20000;
     bool Recording() const { return FRecording; }
     void SetRecording(bool on) { FRecording = on; }
+    // Whether canvases made from now on record. Off by default, so drawing
+    // costs nothing extra in the program; tests that read drawn calls back
+    // switch it on once at start-up.
+    static bool RecordingDefault();
+    static void SetRecordingDefault(bool on);
     const std::vector<TCanvasCall>& Calls() const { return FCalls; }
     void ClearCalls() { FCalls.clear(); }
     // The recorded calls of one method, in order.
@@ -306,7 +312,7 @@ private:
     TBrush FBrush;
     TFont FFont;
     TIntPoint FPenPos;
-    bool FRecording = true;
+    bool FRecording = RecordingDefault();
     std::vector<TCanvasCall> FCalls;
 };
 

@@ -284,6 +284,28 @@ TEST(TCanvasTest, TextBackgroundIsTheBrushUnlessClear)
     EXPECT_EQ(c.Pixel(51, 1), clWhite);
 }
 
+TEST(TCanvasTest, RecordingDefaultAppliesToNewCanvases)
+{
+    struct TRestore {
+        bool Was = TCanvas::RecordingDefault();
+        ~TRestore() { TCanvas::SetRecordingDefault(Was); }
+    } restore;
+    TCanvas::SetRecordingDefault(false);
+    TBitmap quiet(10, 10);
+    EXPECT_FALSE(quiet.Canvas().Recording());
+    quiet.Canvas().Brush().Color = clBlack;
+    quiet.Canvas().FillRect(0, 0, 10, 10);
+    EXPECT_TRUE(quiet.Canvas().Calls().empty());
+    EXPECT_EQ(quiet.Canvas().Pixel(5, 5), clBlack);   // drawn all the same
+    quiet.Canvas().SetRecording(true);
+    quiet.Canvas().LineTo(3, 3);
+    EXPECT_EQ(quiet.Canvas().Calls().size(), 1u);
+
+    TCanvas::SetRecordingDefault(true);
+    TCanvas loud;
+    EXPECT_TRUE(loud.Recording());
+}
+
 TEST(TCanvasTest, WithoutTargetOnlyRecords)
 {
     TCanvas c;
