@@ -1,7 +1,8 @@
 // The shape scripts shipped in the program folder's ScriptShapes/: each one
 // loads, declares its standard dimensions, computes a sound outline at its
 // defaults and after changes, rejects what cannot be made with its own
-// message, and draws its preview and every annotation inside the preview.
+// message, and draws its preview and every annotation inside the preview,
+// each annotation with a label clear of the outline.
 #include "host/app/Kqlib.h"
 #include "host/gks/Cadgks.h"
 #include "host/vcl/Graphics.h"
@@ -296,6 +297,23 @@ void ExpectSoundOutline(const TBundledShape& expected, TScriptShapes& engine, co
     }
 }
 
+// The pixels a recorded TextOut covers, measured in the font of the call.
+host::TRect TextBox(const host::TCanvasCall& call)
+{
+    host::TCanvas measure;
+    measure.Font() = call.Font;
+    return host::TRect(call.Args[0], call.Args[1], call.Args[0] + measure.TextWidth(call.Text),
+                       call.Args[1] + measure.TextHeight(call.Text));
+}
+
+// The texts an annotation wrote, in order.
+std::vector<host::TCanvasCall> Texts(const host::TCanvas& canvas)
+{
+    std::vector<host::TCanvasCall> texts = canvas.CallsOf("TextOut");
+    std::erase_if(texts, [](const host::TCanvasCall& call) { return call.Text.trimmed().isEmpty(); });
+    return texts;
+}
+
 // Every point the canvas was asked to draw at lies on the canvas.
 void ExpectOnCanvas(const host::TCanvas& canvas, int width, int height, const std::string& what)
 {
@@ -308,6 +326,12 @@ void ExpectOnCanvas(const host::TCanvas& canvas, int width, int height, const st
         } else if (call.Method == "Ellipse") {
             ASSERT_GE(call.Args.size(), 4u);
             EXPECT_TRUE(on(call.Args[0], call.Args[1]) && on(call.Args[2], call.Args[3])) << what << ": circle";
+        }
+        if (call.Method == "TextOut") {
+            const host::TRect box = TextBox(call);
+            EXPECT_TRUE(on(box.Left, box.Top) && on(box.Right, box.Bottom))
+                << what << ": text '" << call.Text.toStdString() << "' at " << box.Left << ", " << box.Top
+                << " to " << box.Right << ", " << box.Bottom;
         }
         for (const host::TIntPoint& p : call.Points)
             EXPECT_TRUE(on(p.X, p.Y)) << what << ": " << call.Method.toStdString() << " point " << p.X << ", " << p.Y;
@@ -356,6 +380,8 @@ TEST(bundled, TemplateSkeletonIsAWorkingScript)
         bitmap.Canvas().ClearCalls();
         engine.DrawTips(i, &bitmap.Canvas());
         EXPECT_FALSE(bitmap.Canvas().Calls().empty()) << i;
+        EXPECT_FALSE(Texts(bitmap.Canvas()).empty()) << "the annotation " << i << " writes no label";
+        ExpectOnCanvas(bitmap.Canvas(), 190, 185, "annotation " + std::to_string(i));
     }
 }
 
@@ -441,22 +467,53 @@ int DrawnPixels(const host::TCanvas& canvas, int width, int height)
     return drawn;
 }
 
-TEST_P(BundledScript, DrawsPreviewAndEveryAnnotationOnThePreview)
+// Draws the preview and then each annotation on it, as the dimension dialog
+// does: every annotation draws on the preview and writes its label there;
+// with `clearOfOutline`, no label covers a pixel of the preview's outline.
+void ExpectAnnotatedPreview(TScriptShapes& engine, bool clearOfOutline, const std::string& context)
 {
+    SCOPED_TRACE(context);
     constexpr int W = 190, H = 185;
     host::TBitmap bitmap(W, H);
     host::TCanvas& canvas = bitmap.Canvas();
     PreparePreview(canvas, W, H);
-    ASSERT_NO_THROW(Engine->DrawPreview(&canvas, W, H));
+    ASSERT_NO_THROW(engine.DrawPreview(&canvas, W, H));
     EXPECT_GT(DrawnPixels(canvas, W, H), 100) << "the preview shows next to nothing";
     ExpectOnCanvas(canvas, W, H, "preview");
+    const QImage outline = bitmap.Image().copy();
 
-    for (int i = 0; i < static_cast<int>(Engine->Dimensions().size()); ++i) {
-        const std::string name = Engine->Dimensions()[size_t(i)]->Dimension.Name.toStdString();
+    for (int i = 0; i < static_cast<int>(engine.Dimensions().size()); ++i) {
+        const std::string name = engine.Dimensions()[size_t(i)]->Dimension.Name.toStdString();
         canvas.ClearCalls();
-        ASSERT_NO_THROW(Engine->DrawTips(i, &canvas)) << name;
+        ASSERT_NO_THROW(engine.DrawTips(i, &canvas)) << name;
         EXPECT_FALSE(canvas.Calls().empty()) << "no annotation for " << name;
         ExpectOnCanvas(canvas, W, H, "annotation of " + name);
+        const std::vector<host::TCanvasCall> texts = Texts(canvas);
+        EXPECT_FALSE(texts.empty()) << "the annotation of " << name << " writes no label";
+        if (!clearOfOutline)
+            continue;
+        for (const host::TCanvasCall& text : texts) {
+            const host::TRect box = TextBox(text);
+            for (int y = std::max(box.Top, 0); y < std::min(box.Bottom, H); ++y)
+                for (int x = std::max(box.Left, 0); x < std::min(box.Right, W); ++x)
+                    ASSERT_EQ(outline.pixel(x, y) & 0xFFFFFFu, 0xFFFFFFu)
+                        << "the label '" << text.Text.toStdString() << "' of " << name << " covers the outline at "
+                        << x << ", " << y;
+        }
+    }
+}
+
+TEST_P(BundledScript, DrawsPreviewAndEveryAnnotationOnThePreview)
+{
+    ExpectAnnotatedPreview(*Engine, true, "defaults");
+}
+
+TEST_P(BundledScript, AnnotatesChangedDimensionsOnThePreview)
+{
+    for (const TChanges& changes : Expected->ValidChanges) {
+        TScriptShapes engine(ScriptFolder() + GetParam());
+        Apply(engine, changes);
+        ExpectAnnotatedPreview(engine, false, Describe(changes).toStdString());
     }
 }
 
