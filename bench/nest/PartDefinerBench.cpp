@@ -43,9 +43,10 @@ struct TPlateDrawing {
     void Add(std::unique_ptr<TGksShape> s) { List.Add(Owner.Add(std::move(s))); }
 };
 
-void BM_DefinePart_1000PlatesWith10Holes(benchmark::State& state)
+// Defines the parts of the drawing once per iteration.
+void DefineAll(benchmark::State& state, bool lineOutlines)
 {
-    const TPlateDrawing drawing(1000, false);
+    const TPlateDrawing drawing(1000, lineOutlines);
     for (auto _ : state) {
         TPartDefiner definer;
         definer.DefinePart(drawing.List, nullptr, true);
@@ -55,18 +56,16 @@ void BM_DefinePart_1000PlatesWith10Holes(benchmark::State& state)
     }
     state.counters["contours"] = 11000;
 }
+
+void BM_DefinePart_1000PlatesWith10Holes(benchmark::State& state)
+{
+    DefineAll(state, false);
+}
 BENCHMARK(BM_DefinePart_1000PlatesWith10Holes)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_DefinePart_1000PlatesOfJoinedLines(benchmark::State& state)
 {
-    const TPlateDrawing drawing(1000, true);
-    for (auto _ : state) {
-        TPartDefiner definer;
-        definer.DefinePart(drawing.List, nullptr, true);
-        if (definer.ResultCount() != 1000)
-            state.SkipWithError("wrong number of parts");
-        benchmark::DoNotOptimize(definer.Results().data());
-    }
+    DefineAll(state, true);
 }
 BENCHMARK(BM_DefinePart_1000PlatesOfJoinedLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -4,6 +4,8 @@
 #include "host/app/Kqapplc.h"
 #include "host/nest/Nestintf.h"
 
+#include "../host/nest/NestShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,16 +25,7 @@ public:
     void GetDimensions(TShapeDimensionList&) override {}
 };
 
-std::unique_ptr<TGksLwPolyline> Rect(double x, double y, double w, double h)
-{
-    auto p = std::make_unique<TGksLwPolyline>();
-    p->AddPoint(x, y);
-    p->AddPoint(x + w, y);
-    p->AddPoint(x + w, y + h);
-    p->AddPoint(x, y + h);
-    p->SetClosed(true);
-    return p;
-}
+using nesttest::MakeRect;
 
 TGksShape* Circle(double x, double y, double r)
 {
@@ -55,7 +48,7 @@ public:
     void ComputePlate(double x = 0)
     {
         ClearShapes();
-        FShapes.Add(Rect(x, 0, 100, 50).release());
+        FShapes.Add(MakeRect(x, 0, 100, 50).release());
         FShapes.Add(Circle(x + 20, 25, 5));
         FShapes.Add(Circle(x + 80, 25, 5));
     }
@@ -104,7 +97,7 @@ TEST_F(DefinedPartCmdTest, BlockPartOfSeveralOutlinesIsOnePartOfQuantity10)
 {
     auto cmd = Make();
     cmd->ComputePlate();
-    cmd->Shapes().Add(Rect(200, 0, 30, 30).release());   // a second outline
+    cmd->Shapes().Add(MakeRect(200, 0, 30, 30).release());   // a second outline
     ASSERT_TRUE(cmd->AddBlockPart());
     ASSERT_EQ(Parts().GetCount(), 1);
     TGksNestPart* part = Parts().GetItem(0);
@@ -164,7 +157,7 @@ TEST_F(DefinedPartCmdTest, NoPartOrSeveralPartsAreRefusedWithTheirMessage)
     // Two plates: refused, and pressing OK again adds nothing anywhere.
     for (int press = 0; press < 2; ++press) {
         cmd->ComputePlate();
-        cmd->Shapes().Add(Rect(300, 0, 40, 40).release());
+        cmd->Shapes().Add(MakeRect(300, 0, 40, 40).release());
         msg.clear();
         EXPECT_FALSE(cmd->DefineParts(msg));
         EXPECT_EQ(msg, "识别到零件：2个");
@@ -207,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TRejectCase{"OpenContour",
                     [](TGksShapeList& l) {
-                        l.Add(Rect(0, 0, 100, 100).release());
+                        l.Add(MakeRect(0, 0, 100, 100).release());
                         l.Add(new TGksLine({10, 10}, {50, 50}));
                     },
                     0x4},
@@ -222,15 +215,15 @@ INSTANTIATE_TEST_SUITE_P(
                     0x10},
         TRejectCase{"CrossingContours",
                     [](TGksShapeList& l) {
-                        l.Add(Rect(0, 0, 50, 50).release());
+                        l.Add(MakeRect(0, 0, 50, 50).release());
                         l.Add(Circle(50, 25, 10));
                     },
                     0x40},
         TRejectCase{"NoOuterContour", [](TGksShapeList& l) { l.Add(new TGksLine({0, 0}, {50, 0})); }, 0x100},
         TRejectCase{"DuplicateContour",
                     [](TGksShapeList& l) {
-                        l.Add(Rect(0, 0, 50, 50).release());
-                        l.Add(Rect(0, 0, 50, 50).release());
+                        l.Add(MakeRect(0, 0, 50, 50).release());
+                        l.Add(MakeRect(0, 0, 50, 50).release());
                     },
                     0x200}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -266,7 +259,7 @@ TEST_F(DefinedPartCmdTest, CommitTellsTheServiceOnceOfAllParts)
     auto cmd = Make<TAllPartsCmd>();
     cmd->Dialog = [](TTestPartCmd& c) {
         c.ComputePlate();
-        c.Shapes().Add(Rect(300, 0, 40, 40).release());
+        c.Shapes().Add(MakeRect(300, 0, 40, 40).release());
         QString msg;
         return c.DefineParts(msg);
     };
@@ -326,8 +319,8 @@ TEST_F(DefinedPartCmdTest, UndoAndRedoRunInOneUpdateBracketInListOrder)
     auto cmd = Make<TAllPartsCmd>();
     cmd->Dialog = [](TTestPartCmd& c) {
         c.ComputePlate();
-        c.Shapes().Add(Rect(300, 0, 40, 40).release());
-        c.Shapes().Add(Rect(400, 0, 40, 40).release());
+        c.Shapes().Add(MakeRect(300, 0, 40, 40).release());
+        c.Shapes().Add(MakeRect(400, 0, 40, 40).release());
         QString msg;
         return c.DefineParts(msg);
     };
@@ -361,7 +354,7 @@ TEST_F(DefinedPartCmdTest, InchUnitsScaleEveryShapeBy25_4)
 {
     TGksShapes owner;
     TGksShapeList list;
-    list.Add(owner.Add(Rect(1, 1, 2, 1)));
+    list.Add(owner.Add(MakeRect(1, 1, 2, 1)));
     list.Add(owner.Add(std::make_unique<TGksCircle>(TPoint2D(2, 1), 0.5)));
 
     ScaleShapesForUnits(list);   // millimetres: unchanged

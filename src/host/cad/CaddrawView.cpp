@@ -41,97 +41,6 @@ void TCADCommand::Cancel()
 
 // ---- TCommandRegistry ----
 
-namespace {
-
-template <class V>
-auto FindEntry(std::vector<std::pair<QString, V>>& entries, const QString& name)
-{
-    return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; });
-}
-
-template <class V>
-auto FindEntry(const std::vector<std::pair<QString, V>>& entries, const QString& name)
-{
-    return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; });
-}
-
-template <class V>
-void SetEntry(std::vector<std::pair<QString, V>>& entries, const QString& name, V value)
-{
-    if (auto it = FindEntry(entries, name); it != entries.end())
-        it->second = std::move(value);
-    else
-        entries.emplace_back(name, std::move(value));
-}
-
-template <class V>
-void EraseEntry(std::vector<std::pair<QString, V>>& entries, const QString& name)
-{
-    if (auto it = FindEntry(entries, name); it != entries.end())
-        entries.erase(it);
-}
-
-template <class V>
-QStringList Names(const std::vector<std::pair<QString, V>>& entries)
-{
-    QStringList names;
-    for (const auto& e : entries)
-        names << e.first;
-    return names;
-}
-
-} // namespace
-
-void TCommandRegistry::RegisterCommand(const QString& name, TCADCommandClass commandClass)
-{
-    if (!commandClass) {
-        UnregisterCommand(name);
-        return;
-    }
-    SetEntry(FCommands, name, std::move(commandClass));
-}
-
-void TCommandRegistry::UnregisterCommand(const QString& name)
-{
-    EraseEntry(FCommands, name);
-}
-
-TCADCommandClass TCommandRegistry::FindCommand(const QString& name) const
-{
-    const auto it = FindEntry(FCommands, name);
-    return it == FCommands.end() ? TCADCommandClass() : it->second;
-}
-
-bool TCommandRegistry::HasCommand(const QString& name) const
-{
-    return FindEntry(FCommands, name) != FCommands.end();
-}
-
-void TCommandRegistry::RegisterFunc(const QString& name, TCADFunction func)
-{
-    if (!func) {
-        UnregisterFunc(name);
-        return;
-    }
-    SetEntry(FFuncs, name, std::move(func));
-}
-
-void TCommandRegistry::UnregisterFunc(const QString& name)
-{
-    EraseEntry(FFuncs, name);
-}
-
-TCADFunction TCommandRegistry::FindFunc(const QString& name) const
-{
-    const auto it = FindEntry(FFuncs, name);
-    return it == FFuncs.end() ? TCADFunction() : it->second;
-}
-
-bool TCommandRegistry::HasFunc(const QString& name) const
-{
-    return FindEntry(FFuncs, name) != FFuncs.end();
-}
-
 bool TCommandRegistry::CallFunc(const QString& name, TCADView* view, const QString& text, int64_t& result) const
 {
     // A copy: the function may register or unregister names while it runs.
@@ -140,22 +49,6 @@ bool TCommandRegistry::CallFunc(const QString& name, TCADView* view, const QStri
         return false;
     result = func(view, text);
     return true;
-}
-
-QStringList TCommandRegistry::CommandNames() const
-{
-    return Names(FCommands);
-}
-
-QStringList TCommandRegistry::FuncNames() const
-{
-    return Names(FFuncs);
-}
-
-void TCommandRegistry::Clear()
-{
-    FCommands.clear();
-    FFuncs.clear();
 }
 
 TCommandRegistry& CommandRegistry()

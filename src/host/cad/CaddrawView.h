@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -90,11 +91,60 @@ using TCADCommandClass = std::function<std::unique_ptr<TCADCommand>(TCADView* AO
 // (for dialogs: the modal result) out.
 using TCADFunction = std::function<int64_t(TCADView* View, const QString& Text)>;
 
+// Values by name (case-sensitive), in the order the names were first set.
+// Setting a name again replaces its value in place; an empty value removes
+// the name.
+template <class V>
+class TNamedTable {
+public:
+    void Set(const QString& name, V value)
+    {
+        if (!value) {
+            Erase(name);
+            return;
+        }
+        if (auto it = Find(FEntries, name); it != FEntries.end())
+            it->second = std::move(value);
+        else
+            FEntries.emplace_back(name, std::move(value));
+    }
+    void Erase(const QString& name)
+    {
+        if (auto it = Find(FEntries, name); it != FEntries.end())
+            FEntries.erase(it);
+    }
+    // Empty when the name is not there.
+    V Get(const QString& name) const
+    {
+        const auto it = Find(FEntries, name);
+        return it == FEntries.end() ? V() : it->second;
+    }
+    bool Has(const QString& name) const { return Find(FEntries, name) != FEntries.end(); }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (const auto& e : FEntries)
+            names << e.first;
+        return names;
+    }
+    void Clear() { FEntries.clear(); }
+
+private:
+    template <class Entries>
+    static auto Find(Entries& entries, const QString& name)
+    {
+        return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; });
+    }
+
+    std::vector<std::pair<QString, V>> FEntries;
+};
+
 // Commands and functions by name (case-sensitive). Registering a name again
-// replaces the earlier entry.
+// replaces the earlier entry; registering an empty class or function removes
+// the name.
 class TCommandRegistry {
 public:
-    void RegisterCommand(const QString& name, TCADCommandClass commandClass);
+    void RegisterCommand(const QString& name, TCADCommandClass commandClass) { FCommands.Set(name, std::move(commandClass)); }
     template <class T>
     void RegisterCommand(const QString& name)
     {
@@ -102,29 +152,34 @@ public:
             return std::make_unique<T>(owner, param);
         });
     }
-    void UnregisterCommand(const QString& name);
+    void UnregisterCommand(const QString& name) { FCommands.Erase(name); }
     // Empty when the name is not registered.
-    TCADCommandClass FindCommand(const QString& name) const;
-    bool HasCommand(const QString& name) const;
+    TCADCommandClass FindCommand(const QString& name) const { return FCommands.Get(name); }
+    bool HasCommand(const QString& name) const { return FCommands.Has(name); }
 
-    void RegisterFunc(const QString& name, TCADFunction func);
-    void UnregisterFunc(const QString& name);
-    TCADFunction FindFunc(const QString& name) const;
-    bool HasFunc(const QString& name) const;
+    void RegisterFunc(const QString& name, TCADFunction func) { FFuncs.Set(name, std::move(func)); }
+    void UnregisterFunc(const QString& name) { FFuncs.Erase(name); }
+    TCADFunction FindFunc(const QString& name) const { return FFuncs.Get(name); }
+    bool HasFunc(const QString& name) const { return FFuncs.Has(name); }
+
     // Runs the function registered under `name`; false (result untouched)
     // when there is none.
     bool CallFunc(const QString& name, TCADView* view, const QString& text, int64_t& result) const;
 
     // The registered names in registration order.
-    QStringList CommandNames() const;
-    QStringList FuncNames() const;
+    QStringList CommandNames() const { return FCommands.Names(); }
+    QStringList FuncNames() const { return FFuncs.Names(); }
     // Drops every command and function (the host does this when it unloads
     // the module).
-    void Clear();
+    void Clear()
+    {
+        FCommands.Clear();
+        FFuncs.Clear();
+    }
 
 private:
-    std::vector<std::pair<QString, TCADCommandClass>> FCommands;
-    std::vector<std::pair<QString, TCADFunction>> FFuncs;
+    TNamedTable<TCADCommandClass> FCommands;
+    TNamedTable<TCADFunction> FFuncs;
 };
 
 // The one registry of the process.

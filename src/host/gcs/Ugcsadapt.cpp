@@ -15,10 +15,7 @@ std::unique_ptr<TGksShapes> TGCSAdaptTool::GcsToGksShapes(const TGCSDocument& do
         const TPoint2D c = doc.PointPos(a.Center);
         const TPoint2D p1 = doc.PointPos(a.Start);
         const TPoint2D p2 = doc.PointPos(a.End);
-        double sweep = NormalizeAngle((p2 - c).Angle() - (p1 - c).Angle());
-        if (sweep <= 0.0)
-            sweep = TwoPi;
-        auto arc = std::make_unique<TGksArc>(c, c.DistanceTo(p1), (p1 - c).Angle(), sweep);
+        auto arc = std::make_unique<TGksArc>(c, c.DistanceTo(p1), (p1 - c).Angle(), GcsArcSweep(c, p1, p2));
         arc->SetInactive(a.Construction);
         shapes->Add(std::move(arc));
     }

@@ -95,18 +95,13 @@ bool Finite(double v)
     return std::isfinite(v);
 }
 
-// Sweep of an arc, counter-clockwise from its start to its end, in (0, 2*pi].
-double ArcSweep(const TPoint2D& c, const TPoint2D& s, const TPoint2D& e)
-{
-    double sweep = (e - c).Angle() - (s - c).Angle();
-    while (sweep <= 0.0)
-        sweep += TwoPi;
-    while (sweep > TwoPi)
-        sweep -= TwoPi;
-    return sweep;
-}
-
 } // namespace
+
+double GcsArcSweep(const TPoint2D& c, const TPoint2D& s, const TPoint2D& e)
+{
+    const double sweep = NormalizeAngle((e - c).Angle() - (s - c).Angle());
+    return sweep <= 0.0 ? TwoPi : sweep;
+}
 
 QString ConstraintTypeName(TGcsConstraintType type)
 {
@@ -192,51 +187,48 @@ void TGCSDocument::CheckNewId(int id) const
         throw EGcsError(QString("node id %1 is used twice").arg(id));
 }
 
-void TGCSDocument::AddPoint(int id, const TPoint2D& p)
+template <class TNodeType>
+void TGCSDocument::AddGeometry(std::vector<TNodeType>& nodes, int id, TNodeType node)
 {
     CheckNewId(id);
     FSolved = false;
+    node.SetId(id);
+    nodes.push_back(std::move(node));
+}
+
+void TGCSDocument::AddPoint(int id, const TPoint2D& p)
+{
     TGcsPoint point;
-    point.SetId(id);
     point.P = p;
-    FSketch.Points.push_back(point);
+    AddGeometry(FSketch.Points, id, point);
 }
 
 void TGCSDocument::AddLine(int id, int startPoint, int endPoint, bool construction)
 {
-    CheckNewId(id);
-    FSolved = false;
     TGcsLine line;
-    line.SetId(id);
     line.Start = startPoint;
     line.End = endPoint;
     line.Construction = construction;
-    FSketch.Lines.push_back(line);
+    AddGeometry(FSketch.Lines, id, line);
 }
 
 void TGCSDocument::AddArc(int id, int centerPoint, int startPoint, int endPoint, bool construction)
 {
-    CheckNewId(id);
-    FSolved = false;
     TGcsArc arc;
-    arc.SetId(id);
     arc.Center = centerPoint;
     arc.Start = startPoint;
     arc.End = endPoint;
     arc.Construction = construction;
-    FSketch.Arcs.push_back(arc);
+    AddGeometry(FSketch.Arcs, id, arc);
 }
 
 void TGCSDocument::AddCircle(int id, int centerPoint, double radius, bool construction)
 {
-    CheckNewId(id);
-    FSolved = false;
     TGcsCircle circle;
-    circle.SetId(id);
     circle.Center = centerPoint;
     circle.Radius = radius;
     circle.Construction = construction;
-    FSketch.Circles.push_back(circle);
+    AddGeometry(FSketch.Circles, id, circle);
 }
 
 void TGCSDocument::AddConstraint(const TGcsConstraint& constraint)
@@ -434,7 +426,7 @@ TRect2D TGCSDocument::GetBoundBox(bool withConstruction) const
             const TPoint2D s = PointPos(a.Start);
             const double r = c.DistanceTo(s);
             if (r > 0.0)
-                box.Extend(TArc2D(c, r, (s - c).Angle(), ArcSweep(c, s, PointPos(a.End))).GetBoundBox());
+                box.Extend(TArc2D(c, r, (s - c).Angle(), GcsArcSweep(c, s, PointPos(a.End))).GetBoundBox());
         }
     for (const TGcsCircle& c : FSketch.Circles)
         if (withConstruction || !c.Construction) {
@@ -537,8 +529,8 @@ bool TGCSDocument::SolveStep(const std::vector<double>& paramValues, const TGcsS
             FLastError = QString("arc %1 would collapse").arg(a.GetId());
             return false;
         }
-        const double sweep = ArcSweep(c, s, e);
-        const double sweep0 = ArcSweep(posIn(before, a.Center), posIn(before, a.Start), posIn(before, a.End));
+        const double sweep = GcsArcSweep(c, s, e);
+        const double sweep0 = GcsArcSweep(posIn(before, a.Center), posIn(before, a.Start), posIn(before, a.End));
         if (std::abs(sweep - sweep0) > Pi / 2) {
             FLastError = QString("arc %1 would turn inside out").arg(a.GetId());
             return false;

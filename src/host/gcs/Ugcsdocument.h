@@ -54,6 +54,11 @@ public:
 // The solver on libslvs.
 std::unique_ptr<TGcsSolver> CreateSlvsSolver();
 
+// Sweep of an arc about `c`, counter-clockwise from `s` to the direction of
+// `e`, in (0, 2*pi]: an arc whose end lies in the direction of its start is a
+// full turn.
+double GcsArcSweep(const TPoint2D& c, const TPoint2D& s, const TPoint2D& e);
+
 // Document units: 0 millimetres, 1 inches.
 inline constexpr int GcsUnitMillimetre = 0;
 inline constexpr int GcsUnitInch = 1;
@@ -147,6 +152,9 @@ public:
 
 private:
     void CheckNewId(int id) const;
+    // Checks the new id, gives it to `node` and appends the node.
+    template <class TNodeType>
+    void AddGeometry(std::vector<TNodeType>& nodes, int id, TNodeType node);
     void RebuildActiveParams();
     bool SolveWith(const std::vector<double>& paramValues);
     bool SolveStep(const std::vector<double>& paramValues, const TGcsSketch& before);

@@ -37,12 +37,6 @@ TView FitView(const TRect2D& box, const TRect& area)
     return view;
 }
 
-double SweepOf(const TPoint2D& c, const TPoint2D& s, const TPoint2D& e)
-{
-    const double sweep = NormalizeAngle((e - c).Angle() - (s - c).Angle());
-    return sweep <= 0.0 ? TwoPi : sweep;
-}
-
 void DrawArcPixels(TCanvas& canvas, const TView& view, const TPoint2D& c, double r, double start, double sweep)
 {
     const int steps = std::clamp(int(std::abs(sweep) * r * view.Scale / 3.0), 8, 720);
@@ -161,7 +155,7 @@ bool RoundOf(const TGCSDocument& doc, int id, TPoint2D& c, double& r, double& di
             c = doc.PointPos(arc.Center);
             const TPoint2D s = doc.PointPos(arc.Start);
             r = c.DistanceTo(s);
-            dir = (s - c).Angle() + SweepOf(c, s, doc.PointPos(arc.End)) / 2;
+            dir = (s - c).Angle() + GcsArcSweep(c, s, doc.PointPos(arc.End)) / 2;
             return true;
         }
     return false;
@@ -315,7 +309,7 @@ void TGcsPreview::Draw(TCanvas& canvas, const TRect& area, int highlight)
             if (arc.Construction == construction) {
                 const TPoint2D c = doc.PointPos(arc.Center);
                 const TPoint2D s = doc.PointPos(arc.Start);
-                DrawArcPixels(canvas, view, c, c.DistanceTo(s), (s - c).Angle(), SweepOf(c, s, doc.PointPos(arc.End)));
+                DrawArcPixels(canvas, view, c, c.DistanceTo(s), (s - c).Angle(), GcsArcSweep(c, s, doc.PointPos(arc.End)));
             }
         for (const TGcsCircle& circle : doc.Sketch().Circles)
             if (circle.Construction == construction)

@@ -81,4 +81,43 @@ private:
 // IID_INewPartsService (replacing an earlier one) and returns it.
 std::shared_ptr<TNewPartsService> RegisterNewPartsService();
 
+class TCADNestDocument;
+
+inline const QString IID_IPartsFileService = QStringLiteral("{E38B71EC-F70E-4328-8737-499395E77619}");
+
+// Writes a parts file (".Prts") from the shapes of a nest document's active
+// portion. `UUID` identifies the parts file to the host; it may be empty.
+class IPartsFileService : public IInterface {
+public:
+    virtual void SavePartsFile(TCADNestDocument* Doc, const QString& FileName, const QString& UUID) = 0;
+};
+
+// The host's parts-file service: the parts recognised in the document's
+// active shapes (the part definer; every usable part with quantity 1) are
+// added to the document's parts, and the document is saved to the file
+// (TCADNestDocument::SaveToFile: a DXF drawing and its ".json" summary). Every
+// call is recorded.
+class TPartsFileService : public IPartsFileService {
+public:
+    struct TCall {
+        QString FileName;
+        QString UUID;
+        int Shapes = 0;     // active shapes of the document
+        int Parts = 0;      // parts written
+        bool Written = false;
+        QString Error;      // why the file could not be written
+    };
+
+    void SavePartsFile(TCADNestDocument* Doc, const QString& FileName, const QString& UUID) override;
+
+    const std::vector<TCall>& Calls() const { return FCalls; }
+
+private:
+    std::vector<TCall> FCalls;
+};
+
+// Registers a new TPartsFileService under IID_IPartsFileService (replacing an
+// earlier one) and returns it.
+std::shared_ptr<TPartsFileService> RegisterPartsFileService();
+
 } // namespace pds::host

@@ -232,6 +232,9 @@ TGksNestPart* TGksNestParts::Adopt(std::unique_ptr<TGksNestPart> part, int quant
         hasShape = hasShape || !shape->GetInactive();
     if (!hasShape)
         return nullptr;
+    // A part its maker never asked the outline of is nested by it all the same.
+    if (!part->GetOutline())
+        part->UpdateOutline();
     part->SetAmount(quantity);
     part->SetInactive(false);
     part->SetNestDocument(FOwner);

@@ -162,7 +162,8 @@ class TGksNestParts : public TGksDictionary<TGksNestPart> {
 public:
     explicit TGksNestParts(TCADNestDocument* owner) : FOwner(owner) {}
 
-    // Adds a copy of `part` with `quantity` and returns the document's copy.
+    // Adds a copy of `part` with `quantity` and returns the document's copy
+    // (with its outline computed when `part` had none).
     // Null (nothing added) for a null part, a part without active shapes, a
     // quantity below 1 or above MaxNestPartAmount, or, when `checkLimit` is
     // set, when the document already holds MaxNestPartCount active parts.
@@ -192,6 +193,12 @@ public:
     TGksNestParts& NestParts() { return FNestParts; }
     const TGksNestParts& NestParts() const { return FNestParts; }
 
+    // The document's own drawing: shapes handed to it (for the parts-file
+    // service to make parts of), owned by the portion.
+    TGksDocPortion* GetActivePortion() { return &FActivePortion; }
+    TGksShapes& GetActiveShapes() { return FActivePortion.GetShapes(); }
+    const TGksShapes& GetActiveShapes() const { return FActivePortion.GetShapes(); }
+
     // Always paired; nests. When the outermost bracket closes, the updated
     // handler runs.
     void BeginUpdate() { ++FUpdateCount; }
@@ -219,6 +226,7 @@ public:
 
 private:
     TGksNestParts FNestParts{this};
+    TGksDocPortion FActivePortion;
     int FUpdateCount = 0;
     TEntityChanged FOnEntityChanged;
     TUpdated FOnUpdated;

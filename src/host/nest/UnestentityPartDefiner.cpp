@@ -34,6 +34,10 @@ struct TContour {
     int Depth = 0;
     int Group = -1;
     int DuplicateOf = -1;
+    // How far the flattened polygon may lie inside the true curve (the
+    // flattening tolerance); 0 for a contour of straight segments, whose
+    // polygon is exact.
+    double Sag = 0.0;
 };
 
 enum class TPip { Outside, Inside, OnBoundary };
@@ -169,6 +173,10 @@ bool SweepPairs(std::vector<TSeg>& a, std::vector<TSeg>& b, double eps, Test tes
 
 bool ContoursCross(const TContour& a, const TContour& b, double eps, TPoint2D& at)
 {
+    // Where arcs are flattened, a contour touching a curved one from inside
+    // (a hole tangent to a round edge) can poke through the other's chords by
+    // up to the flattening tolerance: that much is touching, not crossing.
+    eps = std::max(eps, a.Sag + b.Sag);
     TRect2D region(TPoint2D(std::max(a.Box.P1.X, b.Box.P1.X), std::max(a.Box.P1.Y, b.Box.P1.Y)),
                    TPoint2D(std::min(a.Box.P2.X, b.Box.P2.X), std::min(a.Box.P2.Y, b.Box.P2.Y)));
     region.Inflate(eps);
@@ -314,6 +322,22 @@ double Tolerance(const TRect2D& box)
     return std::clamp(std::max(box.Width(), box.Height()) * 2e-3, 1e-4, 0.05);
 }
 
+// Whether a curve's flattened polygon only approximates it: everything but
+// lines and polylines without bulges.
+bool IsCurved(const TGksShape& s)
+{
+    if (s.GetKind() == TGksShapeKind::Line)
+        return false;
+    if (const auto* poly = dynamic_cast<const TGksLwPolyline*>(&s)) {
+        const int n = poly->GetPointCount();
+        for (int i = 0; i < n; ++i)
+            if (poly->GetBulge(i) != 0.0 && (poly->IsClosed() || i + 1 < n))
+                return true;
+        return false;
+    }
+    return true;
+}
+
 TPoint2D ProbePoint(const TGksShape& s)
 {
     if (const auto* curve = dynamic_cast<const TGksCurve*>(&s)) {
@@ -332,6 +356,21 @@ double BoxDistance(const TRect2D& box, const TPoint2D& p)
     const double dx = std::max({box.P1.X - p.X, 0.0, p.X - box.P2.X});
     const double dy = std::max({box.P1.Y - p.Y, 0.0, p.Y - box.P2.Y});
     return std::hypot(dx, dy);
+}
+
+// An arc whose ends meet within `tol` is a circle drawn as an arc (the
+// optimizer leaves a lone arc as it is): it becomes that circle, with the
+// arc's attributes. Any other shape comes back unchanged.
+std::unique_ptr<TGksShape> CloseNearlyFullArc(std::unique_ptr<TGksShape> shape, double tol)
+{
+    if (shape->GetKind() != TGksShapeKind::Arc)
+        return shape;
+    const auto& arc = static_cast<const TGksArc&>(*shape);
+    if (std::abs(arc.GetSweepAngle()) <= Pi || arc.GetStartPoint().DistanceTo(arc.GetEndPoint()) > tol)
+        return shape;
+    auto circle = std::make_unique<TGksCircle>(arc.GetCenterPoint(), arc.GetRadius());
+    circle->AssignAttributes(arc);
+    return circle;
 }
 
 // Joins the open curves of `cuts` whose ends meet within `tol`, as the
@@ -387,7 +426,7 @@ void JoinNearEnds(TGksShapes& cuts, double tol)
             group.Add(std::move(shapes[static_cast<size_t>(open[static_cast<size_t>(k)])]));
         TGksConnectNearOptimizer().OptimizeParam(group, tol);
         for (auto& s : group.ExtractAll())
-            places[first].push_back(std::move(s));
+            places[first].push_back(CloseNearlyFullArc(std::move(s), tol));
     }
     for (auto& place : places)
         for (auto& s : place)
@@ -458,6 +497,7 @@ bool TPartDefiner::DefinePart(const TGksShapeList& Shapes, TCADDocument* Doc, bo
             c.Area = s->Area();
             c.Circle = s->GetKind() == TGksShapeKind::Circle;
             c.Poly = static_cast<const TGksCurve&>(*s).GetCurvePoints(Tolerance(box));
+            c.Sag = IsCurved(*s) ? Tolerance(box) : 0.0;
             if (!c.Poly.empty() && !c.Poly.front().IsEqual(c.Poly.back()))
                 c.Poly.push_back(c.Poly.front());
             // Without area and too few sides to cross itself, a closed curve
@@ -513,9 +553,12 @@ bool TPartDefiner::DefinePart(const TGksShapeList& Shapes, TCADDocument* Doc, bo
                     continue;
                 if (c.Parent >= 0 && p.Area >= parentArea)
                     continue;
+                // Points on the candidate's boundary decide nothing; on a
+                // curved candidate that takes in the points between its
+                // flattened chords and the true curve.
                 bool inside = false;
                 for (size_t k = 0; k + 1 < c.Poly.size(); ++k) {
-                    const TPip r = PointInPolygon(c.Poly[k], p.Poly, boundaryTol);
+                    const TPip r = PointInPolygon(c.Poly[k], p.Poly, boundaryTol + p.Sag);
                     if (r == TPip::OnBoundary)
                         continue;
                     inside = r == TPip::Inside;

@@ -40,6 +40,22 @@ TEST(NestParts, AddPartAddsACopyWithTheQuantity)
     EXPECT_EQ(nest.NestParts().GetCountActive(), 1);
 }
 
+TEST(NestParts, AddedPartHasItsOutlineEvenWhenItsMakerGaveItNone)
+{
+    // A part made from shapes by its creator, who never asked for the outline.
+    TGksNestOriginPart source;
+    source.SetName("Plate");
+    source.GetShapes().Add(MakeRect(0, 0, 40, 25));
+    source.GetShapes().Add(std::make_unique<TGksCircle>(TPoint2D(20, 12), 2));
+    ASSERT_EQ(source.GetOutline(), nullptr);
+    TCADNestDocument nest;
+    TGksNestPart* added = nest.NestParts().AddPart(&source, 2, true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(dynamic_cast<TGksNestOriginPart*>(added), nullptr);
+    ASSERT_NE(added->GetOutline(), nullptr);
+    EXPECT_NEAR(added->GetArea(), 1000.0, 1e-9);
+}
+
 TEST(NestParts, AddPartRefusesWhatTheDocumentCannotTake)
 {
     TCADNestDocument nest;
@@ -177,6 +193,43 @@ TEST(NewPartsService, RecordsWhatItIsToldAndIsFoundByGuid)
     EXPECT_EQ(service->Notifications()[0].Amounts, std::vector<int>{5});
     AppSys().UnregisterService(IID_INewPartsService);
     EXPECT_FALSE(Supports(AppSys(), IID_INewPartsService, found));
+}
+
+TEST(PartsFileService, WritesThePartsOfTheActiveShapesAndIsFoundByGuid)
+{
+    std::shared_ptr<TPartsFileService> service = RegisterPartsFileService();
+    std::shared_ptr<IPartsFileService> found;
+    ASSERT_TRUE(Supports(AppSys(), IID_IPartsFileService, found));
+
+    TCADNestDocument nest;
+    nest.GetActiveShapes().Add(MakeRect(0, 0, 100, 50));
+    nest.GetActiveShapes().Add(std::make_unique<TGksCircle>(TPoint2D(20, 25), 5));
+    nest.GetActiveShapes().Add(MakeRect(200, 0, 30, 30));
+    nest.GetActiveShapes().Add(std::make_unique<TGksLine>(TPoint2D(300, 0), TPoint2D(320, 0)));   // no part
+    const QString file = testsupport::TempDir() + "parts-file.Prts";
+    found->SavePartsFile(&nest, file, "uuid-1");
+
+    ASSERT_EQ(service->Calls().size(), 1u);
+    const TPartsFileService::TCall& call = service->Calls()[0];
+    EXPECT_EQ(call.FileName, file);
+    EXPECT_EQ(call.UUID, "uuid-1");
+    EXPECT_EQ(call.Shapes, 4);
+    EXPECT_EQ(call.Parts, 2);
+    EXPECT_TRUE(call.Written) << call.Error.toStdString();
+    ASSERT_EQ(nest.NestParts().GetCount(), 2);
+    EXPECT_EQ(nest.NestParts().GetItem(0)->GetContourCount(), 2);
+    EXPECT_EQ(nest.NestParts().GetItem(0)->GetAmount(), 1);
+    EXPECT_EQ(nest.GetActiveShapes().GetCount(), 4);   // the document keeps its shapes
+    TCADDocument loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(file)) << loaded.LastError().toStdString();
+    EXPECT_NE(loaded.FindBlock("PART2_QTY1"), nullptr);
+
+    found->SavePartsFile(&nest, testsupport::TempDir() + "no/such/folder/a.Prts", "");
+    ASSERT_EQ(service->Calls().size(), 2u);
+    EXPECT_FALSE(service->Calls()[1].Written);
+    EXPECT_FALSE(service->Calls()[1].Error.isEmpty());
+    AppSys().UnregisterService(IID_IPartsFileService);
+    EXPECT_FALSE(Supports(AppSys(), IID_IPartsFileService, found));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace pds::host;
@@ -305,5 +307,149 @@ TEST(PartDefiner, TakenPartOutlivesTheDefiner)
     EXPECT_EQ(part->GetContourCount(), 1);
     EXPECT_NEAR(part->GetArea(), 100.0, 1e-9);
 }
+
+// A slot 100 x 40 with round ends of radius 20, drawn counter-clockwise or
+// clockwise with bulges.
+std::unique_ptr<TGksLwPolyline> MakeSlot(bool clockwise)
+{
+    auto p = std::make_unique<TGksLwPolyline>();
+    if (clockwise) {
+        p->AddPoint(0, 0, -1.0);
+        p->AddPoint(0, 40);
+        p->AddPoint(100, 40, -1.0);
+        p->AddPoint(100, 0);
+    } else {
+        p->AddPoint(0, 0);
+        p->AddPoint(100, 0, 1.0);
+        p->AddPoint(100, 40);
+        p->AddPoint(0, 40, 1.0);
+    }
+    p->SetClosed(true);
+    return p;
+}
+
+// A circle of radius 50 about the origin drawn as a closed polyline of three
+// 120-degree bulges, starting off the x axis.
+std::unique_ptr<TGksLwPolyline> MakeBulgeCircle()
+{
+    auto p = std::make_unique<TGksLwPolyline>();
+    for (int k = 0; k < 3; ++k) {
+        const double a = 0.57 + k * 2 * Pi / 3;
+        p->AddPoint(50 * std::cos(a), 50 * std::sin(a), std::tan(Pi / 6));
+    }
+    p->SetClosed(true);
+    return p;
+}
+
+struct TDrawingCase {
+    const char* Name;
+    void (*Draw)(TDrawing&);
+    struct TPart {
+        int Contours;
+        uint16_t Flags;
+        double OuterArea;
+    };
+    std::vector<TPart> Parts;
+
+    friend void PrintTo(const TDrawingCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class PartDefinerDrawings : public ::testing::TestWithParam<TDrawingCase> {};
+
+TEST_P(PartDefinerDrawings, GiveTheirParts)
+{
+    const TDrawingCase& c = GetParam();
+    TDrawing d;
+    c.Draw(d);
+    TPartDefiner definer;
+    definer.DefinePart(d.List, nullptr, true);
+    ASSERT_EQ(definer.ResultCount(), static_cast<int>(c.Parts.size()));
+    for (size_t i = 0; i < c.Parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TDefinePartResult& r = *definer.Result(static_cast<int>(i));
+        EXPECT_EQ(r.ContourCount(), c.Parts[i].Contours);
+        EXPECT_EQ(r.Flags(), c.Parts[i].Flags) << std::hex << r.Flags();
+        const double area = r.OuterContour() ? r.OuterContour()->Area() : 0.0;
+        EXPECT_NEAR(area, c.Parts[i].OuterArea, 1e-6 * std::max(1.0, c.Parts[i].OuterArea));
+    }
+}
+
+constexpr uint16_t Holes = PartFlags::HasHoles;
+const double SlotArea = 4000.0 + Pi * 400.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tricky, PartDefinerDrawings,
+    ::testing::Values(
+        TDrawingCase{"HoleInTheRoundEndOfASlot",
+                     [](TDrawing& d) {
+                         d.Add(MakeSlot(false));
+                         d.Circle(110, 20, 5);   // outside the straight part, inside the bulge
+                     },
+                     {{2, Holes, SlotArea}}},
+        TDrawingCase{"ClockwiseSlotWithHolesInBothEnds",
+                     [](TDrawing& d) {
+                         d.Add(MakeSlot(true));
+                         d.Circle(-10, 20, 5);
+                         d.Circle(110, 20, 5);
+                     },
+                     {{3, Holes, SlotArea}}},
+        TDrawingCase{"HoleTangentInsideACircleBetweenItsChordEnds",
+                     [](TDrawing& d) {
+                         d.Circle(0, 0, 50);
+                         d.Circle(40 * std::cos(1.0), 40 * std::sin(1.0), 10);
+                     },
+                     {{2, Holes, Pi * 2500.0}}},
+        TDrawingCase{"HoleTangentAtItsFirstPointInsideARoundPolyline",
+                     [](TDrawing& d) {
+                         d.Add(MakeBulgeCircle());
+                         d.Circle(40, 0, 10);   // touches at (50, 0), between the outline's chord ends
+                     },
+                     {{2, Holes, Pi * 2500.0}}},
+        TDrawingCase{"HoleReachingHalfAUnitBeyondARoundEdgeCrossesIt",
+                     [](TDrawing& d) {
+                         d.Circle(0, 0, 50);
+                         d.Circle(40.5 * std::cos(1.0), 40.5 * std::sin(1.0), 10);
+                     },
+                     {{2, Holes | PartFlags::CrossingContours, Pi * 2500.0}}},
+        TDrawingCase{"HoleTangentToAStraightEdge",
+                     [](TDrawing& d) {
+                         d.Rect(0, 0, 100, 50);
+                         d.Circle(10, 40, 10);
+                     },
+                     {{2, Holes, 5000.0}}},
+        TDrawingCase{"DiscsTouchingOffTheirAxes",
+                     [](TDrawing& d) {
+                         d.Circle(0, 0, 10);
+                         d.Circle(20 * std::cos(1.0), 20 * std::sin(1.0), 10);
+                     },
+                     {{1, 0, Pi * 100.0}, {1, 0, Pi * 100.0}}},
+        TDrawingCase{"HoleSharingTwoEdgesWithThePlate",
+                     [](TDrawing& d) {
+                         d.Rect(0, 0, 100, 100);
+                         d.Rect(0, 0, 10, 10);
+                     },
+                     {{2, Holes, 10000.0}}},
+        TDrawingCase{"IslandsThreeDeep",
+                     [](TDrawing& d) {
+                         for (int k = 0; k < 6; ++k)
+                             d.Rect(20 * k, 20 * k, 300 - 40 * k, 300 - 40 * k);
+                     },
+                     {{2, Holes, 90000.0}, {2, Holes, 48400.0}, {2, Holes, 19600.0}}},
+        TDrawingCase{"PolylineWhoseEndsNearlyMeet",
+                     [](TDrawing& d) { d.Add(MakePolyline({{0, 0}, {50, 0}, {50, 40}, {0, 40}, {0, 0.005}}, false)); },
+                     {{1, PartFlags::Joined, 2000.0}}},
+        TDrawingCase{"ArcWhoseEndsNearlyMeetIsACircle",
+                     [](TDrawing& d) { d.Add(std::make_unique<TGksArc>(TPoint2D(0, 0), 20.0, 0.3, TwoPi - 0.0002)); },
+                     {{1, PartFlags::Joined, Pi * 400.0}}},
+        TDrawingCase{"ArcWithAGapBeyondTheToleranceStaysOpen",
+                     [](TDrawing& d) { d.Add(std::make_unique<TGksArc>(TPoint2D(0, 0), 20.0, 0.3, TwoPi - 0.01)); },
+                     {{0, PartFlags::OpenContour | PartFlags::NoOuterContour, 0.0}}},
+        TDrawingCase{"HalfCircleAndLineWithAGap",
+                     [](TDrawing& d) {
+                         d.Add(std::make_unique<TGksArc>(TPoint2D(0, 0), 20.0, 0.0, Pi));
+                         d.Line(-20, 0.004, 20, 0.004);
+                     },
+                     {{1, PartFlags::Joined, Pi * 200.0}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
