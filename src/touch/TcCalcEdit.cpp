@@ -177,11 +177,7 @@ void TTcNumPad::PressSet()
 void TTcNumPad::AdjustClientRect(TRect& r) const
 {
     TCpCustomPanel::AdjustClientRect(r);
-    const int w = FrameStyleWidth(BorderOuter()) + FrameStyleWidth(BorderInner());
-    r.Left += w;
-    r.Top += w;
-    r.Right -= w;
-    r.Bottom -= w;
+    ShrinkByFrameStyles(r);
 }
 
 void TTcNumPad::GetKeyRects(TTcNumPadRects& rects) const

@@ -12,6 +12,26 @@ namespace pds {
 
 using namespace host;
 
+namespace {
+
+// Moves the child controls of `from` into `to`, from the last to the first
+// (windows of their own stay); a child that was shown stays shown.
+void MoveChildren(QWidget* from, QWidget* to)
+{
+    const QList<QWidget*> children = from->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        QWidget* child = *it;
+        if (child->isWindow())
+            continue;
+        const bool shown = !child->isHidden();
+        child->setParent(to);
+        if (shown)
+            child->show();
+    }
+}
+
+} // namespace
+
 // ---- TTcCustomPopup ---------------------------------------------------------------
 
 TTcCustomPopup::TTcCustomPopup(QWidget* parent) : TCpCustomPanel(parent)
@@ -25,11 +45,7 @@ TTcCustomPopup::TTcCustomPopup(QWidget* parent) : TCpCustomPanel(parent)
 void TTcCustomPopup::AdjustClientRect(TRect& r) const
 {
     TCpCustomPanel::AdjustClientRect(r);
-    const int w = FrameStyleWidth(BorderOuter()) + FrameStyleWidth(BorderInner());
-    r.Left += w;
-    r.Top += w;
-    r.Right -= w;
-    r.Bottom -= w;
+    ShrinkByFrameStyles(r);
 }
 
 void TTcCustomPopup::AlignControls()
@@ -155,16 +171,7 @@ void TTcPopup::PostClose()
 
 void TTcPopup::TakeContent()
 {
-    const QList<QWidget*> children = FPopupPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        QWidget* child = *it;
-        if (child->isWindow())
-            continue;
-        const bool shown = !child->isHidden();
-        child->setParent(this);
-        if (shown)
-            child->show();
-    }
+    MoveChildren(FPopupPanel, this);
     FTarget = nullptr;
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!child->isWindow() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
@@ -222,16 +229,7 @@ bool TTcPopup::Popup(QWidget* popupControl, TAlignment alignment, int popupX, in
 void TTcPopup::Hide()
 {
     hide();
-    const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        QWidget* child = *it;
-        if (child->isWindow())
-            continue;
-        const bool shown = !child->isHidden();
-        child->setParent(FPopupPanel);
-        if (shown)
-            child->show();
-    }
+    MoveChildren(this, FPopupPanel);
 }
 
 void TTcPopup::LeaveLoop()

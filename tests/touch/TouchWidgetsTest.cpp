@@ -45,6 +45,20 @@ void ClickKey(TTcNumPad* pad, TTcNumPadArea area)
     QTest::mouseClick(pad, Qt::LeftButton, Qt::NoModifier, Centre(pad->KeyRects()[area]));
 }
 
+// Closes the edit's drop-down, as a failure, when it is still open after a
+// while, so that a fault cannot hang the test.
+void CloseWhenLeftOpen(QTimer& guard, TTcCalcEdit* edit)
+{
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [edit] {
+        if (auto* panel = edit->findChild<TTcPopupPanel*>(); panel && panel->Active()) {
+            ADD_FAILURE() << "the drop-down stayed open";
+            panel->PopupWindow()->PostClose();
+        }
+    });
+    guard.start(5000);
+}
+
 // Counts the presses a widget receives.
 class PressCounter : public QObject {
 public:
@@ -100,14 +114,7 @@ public:
             act(pad, panel);
         });
         QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (auto* panel = Edit->findChild<TTcPopupPanel*>(); panel && panel->Active()) {
-                ADD_FAILURE() << "the drop-down stayed open";
-                panel->PopupWindow()->PostClose();
-            }
-        });
-        guard.start(5000);
+        CloseWhenLeftOpen(guard, Edit);
         Edit->PopupNumPad();
         EXPECT_TRUE(ran);
     }
@@ -559,14 +566,7 @@ TEST(CalcEdit, WorksInsideAModalDialog)
             ClickKeyThroughWindow(pad, ccSet);
         });
         QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (auto* panel = edit->findChild<TTcPopupPanel*>(); panel && panel->Active()) {
-                ADD_FAILURE() << "the drop-down stayed open";
-                panel->PopupWindow()->PostClose();
-            }
-        });
-        guard.start(5000);
+        CloseWhenLeftOpen(guard, edit);
         edit->PopupNumPad();
         dialog.accept();
     });
@@ -652,6 +652,34 @@ TEST(NumPad, OkKeyEnterAndEqualsFireTheSetEvent)
     QTest::keyClick(&pad, Qt::Key_4);
     EXPECT_EQ(sets, 5);
     EXPECT_EQ(pad.DisplayText(), "0.");
+}
+
+TEST(NumPad, TypedKeysBuildTheNumber)
+{
+    struct TKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+    };
+    const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
+    const struct {
+        std::vector<TKey> Keys;
+        const char* Display;
+    } cases[] = {
+        {{{Qt::Key_1, pad}, {Qt::Key_Period, pad}, {Qt::Key_5, pad}}, "1.5"},
+        {{{Qt::Key_1, {}}, {Qt::Key_Period, {}}, {Qt::Key_2, {}}}, "1.2"},
+        {{{Qt::Key_3, {}}, {Qt::Key_Minus, {}}}, "-3."},
+        {{{Qt::Key_3, {}}, {Qt::Key_Minus, pad}}, "-3."},
+        {{{Qt::Key_3, {}}, {Qt::Key_C, {}}, {Qt::Key_4, {}}}, "4."},
+        // The keypad's point key with Num Lock off is Delete: no point.
+        {{{Qt::Key_1, {}}, {Qt::Key_Delete, pad}, {Qt::Key_5, {}}}, "15."},
+        {{{Qt::Key_1, {}}, {Qt::Key_Delete, {}}, {Qt::Key_5, {}}}, "15."},
+    };
+    for (const auto& c : cases) {
+        TTcNumPad numPad;
+        for (const TKey& k : c.Keys)
+            QTest::keyClick(&numPad, k.Key, k.Mods);
+        EXPECT_EQ(numPad.DisplayText(), QString::fromLatin1(c.Display)) << c.Display;
+    }
 }
 
 TEST(NumPad, AutoSizeFollowsTheFontOrTheButtonWidth)

@@ -46,9 +46,9 @@ int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers)
         if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
             return vk::Numpad0 + (qtKey - Qt::Key_0);
         switch (qtKey) {
+        // The keypad's point key; with Num Lock off it is Delete and stays so.
         case Qt::Key_Period:
-        case Qt::Key_Comma:
-        case Qt::Key_Delete: return vk::Decimal;
+        case Qt::Key_Comma: return vk::Decimal;
         case Qt::Key_Plus: return vk::Add;
         case Qt::Key_Minus: return vk::Subtract;
         case Qt::Key_Asterisk: return vk::Multiply;

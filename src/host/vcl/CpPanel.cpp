@@ -262,6 +262,15 @@ void TCpCustomPanel::AdjustClientRect(TRect& r) const
     r.Bottom -= FBorderWidth;
 }
 
+void TCpCustomPanel::ShrinkByFrameStyles(TRect& r) const
+{
+    const int w = FrameStyleWidth(FBorderOuter) + FrameStyleWidth(FBorderInner);
+    r.Left += w;
+    r.Top += w;
+    r.Right -= w;
+    r.Bottom -= w;
+}
+
 void TCpCustomPanel::AlignControls()
 {
     if (!FAutoSize)

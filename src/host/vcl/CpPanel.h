@@ -132,6 +132,11 @@ public:
     QImage RenderImage();
 
 protected:
+    // Reduces `r` on every side by the widths of the outer and inner frame
+    // styles (not by the border width); panels that keep a margin of the
+    // frame's width around their content take this off after the panel's
+    // own rectangle.
+    void ShrinkByFrameStyles(TRect& r) const;
     // The pack panel's own painting: frame, fill, caption, OnPaint.
     void PaintPanel(TCanvas& canvas);
     void paintEvent(QPaintEvent* event) override;

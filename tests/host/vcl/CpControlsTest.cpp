@@ -82,6 +82,8 @@ TEST(VirtualKeys, QtKeysMapToThePlatformCodes)
         {Qt::Key_5, Qt::NoModifier, '5', '5'},
         {Qt::Key_5, Qt::KeypadModifier, 0x65, 0},
         {Qt::Key_Period, Qt::KeypadModifier, vk::Decimal, '.'},
+        {Qt::Key_Delete, Qt::KeypadModifier, vk::Delete, 0},   // the keypad's point with Num Lock off
+        {Qt::Key_Delete, Qt::NoModifier, vk::Delete, 0},
         {Qt::Key_Minus, Qt::KeypadModifier, vk::Subtract, '-'},
         {Qt::Key_Enter, Qt::KeypadModifier, vk::Return, 0},
         {Qt::Key_Return, Qt::NoModifier, vk::Return, 0},
@@ -258,17 +260,33 @@ TEST_F(CpNumericEditTest, KeyDownHandlerSeesVirtualKeysAndCanCancelThem)
     EXPECT_EQ(keys, (std::vector<int>{'1', '7', '8', vk::Down}));
 }
 
+// An active form with the numeric edit and a second field under it, for
+// focus to move to.
+struct TEditAndNext {
+    QWidget Form;
+    TCpNumericEdit* Edit = new TCpNumericEdit;
+    QLineEdit* Next = new QLineEdit;
+
+    TEditAndNext()
+    {
+        auto* layout = new QVBoxLayout(&Form);
+        layout->addWidget(Edit);
+        layout->addWidget(Next);
+    }
+    bool Show()
+    {
+        Form.show();
+        Form.activateWindow();
+        return QTest::qWaitForWindowActive(&Form);
+    }
+};
+
 TEST_F(CpNumericEditTest, TabGoesToTheKeyDownHandlerFirst)
 {
-    QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* edit = new TCpNumericEdit;
-    auto* next = new QLineEdit;
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TEditAndNext form;
+    ASSERT_TRUE(form.Show());
+    TCpNumericEdit* edit = form.Edit;
+    QLineEdit* next = form.Next;
     edit->setFocus();
     int tabs = 0;
     bool take = true;
@@ -290,15 +308,10 @@ TEST_F(CpNumericEditTest, TabGoesToTheKeyDownHandlerFirst)
 
 TEST_F(CpNumericEditTest, CheckRangeOnExitPullsTheValueBack)
 {
-    QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* edit = new TCpNumericEdit;
-    auto* next = new QLineEdit;
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TEditAndNext form;
+    ASSERT_TRUE(form.Show());
+    TCpNumericEdit* edit = form.Edit;
+    QLineEdit* next = form.Next;
     int exits = 0;
     edit->OnExit = [&](QObject*) { ++exits; };
     edit->SetMin(10);
