@@ -2,6 +2,7 @@
 
 #include "ShapeHostArgs.h"
 #include "ShapeHostGcs.h"
+#include "ShapeHostOutput.h"
 #include "ShapeHostScript.h"
 #include "host/app/Kqapplc.h"
 #include "host/app/Kqsettings.h"
@@ -11,20 +12,11 @@
 #include "shapes/UGcsShapes.h"
 #include "shapes/uDefinedShapes.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QSaveFile>
 
 namespace pds::shapehost {
 
 namespace {
-
-void PrintLine(FILE* f, const QString& line)
-{
-    const QByteArray bytes = (line + '\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-}
 
 // Loads the module for the time of one verb and unloads it on every path; then,
 // as the host does when it closes, keeps the dialog settings and drops what the
@@ -61,11 +53,6 @@ int RunInfo(FILE* out)
     return ExitOk;
 }
 
-QString FormatNumber(double v)
-{
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
-}
-
 // Makes the shape of a file through the module's factory; reports why not.
 std::unique_ptr<TDefinedShape> LoadShape(const QString& fileName, QString& error)
 {
@@ -99,7 +86,7 @@ int RunShape(const TParsedArgs& args, FILE* out, FILE* err)
         error = QString("cannot load %1: %2").arg(args.Positional[0], QString::fromUtf8(e.what()));
     }
     if (!shape) {
-        PrintLine(err, "shapehost: " + error);
+        PrintError(err, error);
         return ExitFailure;
     }
     if (shape->ClassName() == TGcsDefinedShape::StaticClassName())
@@ -107,38 +94,17 @@ int RunShape(const TParsedArgs& args, FILE* out, FILE* err)
     if (args.HasFlag("--dims")) {
         TShapeDimensionList dims;
         shape->GetDimensions(dims);
-        for (const TShapeDimension& d : dims)
-            PrintLine(out, QStringList{d.Name, d.Caption, QString::number(d.DataType), FormatNumber(d.Default),
-                                       FormatNumber(d.Min), FormatNumber(d.Max), FormatNumber(d.Data)}
-                               .join('\t'));
+        PrintDimensions(dims, out);
         return ExitOk;
     }
     if (shape->ClassName() == TScriptDefinedShape::StaticClassName())
         return RunScriptShape(static_cast<TScriptDefinedShape&>(*shape), args, out, err);
-    PrintLine(err, QString("shapehost: computing the outline of %1 is not available in this build")
+    PrintError(err, QString("computing the outline of %1 is not available in this build")
                        .arg(args.Positional[0]));
     return ExitFailure;
 }
 
 } // namespace
-
-bool WriteOutput(const QString& target, const QByteArray& data, FILE* out, QString& error)
-{
-    if (target == "-") {
-        if (std::fwrite(data.constData(), 1, size_t(data.size()), out) != size_t(data.size())) {
-            error = "cannot write to standard output";
-            return false;
-        }
-        std::fflush(out);
-        return true;
-    }
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        error = QString("cannot write %1: %2").arg(target, f.errorString());
-        return false;
-    }
-    return true;
-}
 
 int RunShapeHost(const QStringList& args, FILE* out, FILE* err)
 {
@@ -149,7 +115,7 @@ int RunShapeHost(const QStringList& args, FILE* out, FILE* err)
     QString error;
     const std::optional<TParsedArgs> parsed = ParseArgs(args, error);
     if (!parsed) {
-        PrintLine(err, "shapehost: " + error);
+        PrintError(err, error);
         PrintLine(err, UsageText().trimmed());
         return ExitUsage;
     }
@@ -164,7 +130,7 @@ int RunShapeHost(const QStringList& args, FILE* out, FILE* err)
         return RunTemplate(*parsed, out, err);
     }
 
-    PrintLine(err, QString("shapehost: '%1' is not available in this build").arg(parsed->Verb));
+    PrintError(err, QString("'%1' is not available in this build").arg(parsed->Verb));
     return ExitFailure;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The host program's verbs. Exit codes: 0 success, 1 failure (one-line
 // message on stderr), 2 usage error.
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -15,8 +14,5 @@ int RunShapeHost(const QStringList& args, FILE* out, FILE* err);
 
 // "parts DRAWING": one line per part the part definer recognises (ShapeHostParts.cpp).
 int RunParts(const QString& drawingFile, FILE* out, FILE* err);
-
-// Writes `data` to the file `target`, or to `out` when target is "-".
-bool WriteOutput(const QString& target, const QByteArray& data, FILE* out, QString& error);
 
 } // namespace pds::shapehost

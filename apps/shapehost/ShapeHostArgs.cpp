@@ -20,9 +20,9 @@ const QList<TVerbSyntax>& VerbSyntaxes()
         {"template", 1, 1, false, {}, {"--json", "--dxf"},
          "shapehost template REQUEST.json|REQUEST.xml [--json OUT] [--dxf OUT]"},
         {"parts", 1, 1, false, {}, {}, "shapehost parts DRAWING.dxf"},
-        {"tasks", 1, 1, false, {}, {}, "shapehost tasks TASKS.json"},
-        {"batch", 1, 1, false, {}, {"--nest"}, "shapehost batch WORKBOOK.xlsx [--nest OUT]"},
-        {"gui", 0, 1, false, {}, {}, "shapehost gui [FILE]"},
+        {"tasks", 1, 1, false, {}, {}, "shapehost tasks TASKS.json", false},
+        {"batch", 1, 1, false, {}, {"--nest"}, "shapehost batch WORKBOOK.xlsx [--nest OUT]", false},
+        {"gui", 0, 1, false, {}, {}, "shapehost gui [FILE]", false},
     };
     return verbs;
 }
@@ -31,7 +31,7 @@ QString UsageText()
 {
     QString text = "usage:\n";
     for (const TVerbSyntax& v : VerbSyntaxes())
-        text += "  " + v.Usage + "\n";
+        text += "  " + v.Usage + (v.Available ? QString() : QString("   (not available in this build)")) + "\n";
     text += "OUT may be - for standard output.\n";
     return text;
 }

@@ -16,6 +16,7 @@ struct TVerbSyntax {
     QStringList Flags;            // options without a value, e.g. "--dims"
     QStringList ValueOptions;     // options that take one value, e.g. "--json"
     QString Usage;                // the verb's usage line
+    bool Available = true;        // false: parsed, but this build cannot run it yet
 };
 
 struct TParsedArgs {
@@ -32,7 +33,7 @@ struct TParsedArgs {
 // The verbs the program knows, with their syntax.
 const QList<TVerbSyntax>& VerbSyntaxes();
 
-// The full usage text.
+// The full usage text; verbs this build cannot run are marked so.
 QString UsageText();
 
 // Parses argv (without the program name). On a usage error returns nothing

@@ -5,6 +5,7 @@
 // contour); flags as 0x followed by four hex digits; the distinct error kinds
 // ascending, separated by commas, or "-" when there are none.
 #include "ShapeHost.h"
+#include "ShapeHostOutput.h"
 
 #include "host/gks/Cadgks.h"
 #include "host/nest/UnestentityPartDefiner.h"
@@ -13,27 +14,17 @@
 
 namespace pds::shapehost {
 
-namespace {
-
-void PrintPartsLine(FILE* f, const QString& line)
-{
-    const QByteArray bytes = (line + '\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-}
-
-} // namespace
-
 int RunParts(const QString& drawingFile, FILE* out, FILE* err)
 {
     const QFileInfo info(drawingFile);
     if (!info.exists() || !info.isFile()) {
-        PrintPartsLine(err, QString("shapehost: cannot read %1: no such file").arg(drawingFile));
+        PrintError(err, QString("cannot read %1: no such file").arg(drawingFile));
         return ExitFailure;
     }
     host::TCADDocument doc;
     if (!doc.LoadFromFile(drawingFile)) {
         const QString reason = doc.LastError().isEmpty() ? QString("not a readable drawing") : doc.LastError();
-        PrintPartsLine(err, QString("shapehost: cannot read %1: %2").arg(drawingFile, reason.simplified()));
+        PrintError(err, QString("cannot read %1: %2").arg(drawingFile, reason.simplified()));
         return ExitFailure;
     }
     host::TGksShapeList shapes;
@@ -46,7 +37,7 @@ int RunParts(const QString& drawingFile, FILE* out, FILE* err)
         for (int kind : result->ErrorKinds())
             kinds << QString::number(kind);
         const double area = result->OuterContour() ? result->OuterContour()->Area() : 0.0;
-        PrintPartsLine(out, QStringList{QString::number(++index), QString::number(result->ContourCount()),
+        PrintLine(out, QStringList{QString::number(++index), QString::number(result->ContourCount()),
                                         QString::number(area, 'f', 3),
                                         QString("0x%1").arg(result->Flags(), 4, 16, QChar('0')),
                                         kinds.isEmpty() ? QString("-") : kinds.join(',')}

@@ -1,4 +1,5 @@
 #include "ShapeHost.h"
+#include "ShapeHostTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -6,37 +7,6 @@
 
 namespace pds::shapehost {
 namespace {
-
-struct TRun {
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-QString ReadAll(FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, qsizetype(n));
-    return QString::fromUtf8(bytes);
-}
-
-TRun RunHost(const QStringList& args)
-{
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    TRun r;
-    r.Code = RunShapeHost(args, out, err);
-    r.Out = ReadAll(out);
-    r.Err = ReadAll(err);
-    std::fclose(out);
-    std::fclose(err);
-    return r;
-}
 
 TEST(ShapeHostParts, PrintsOneLinePerRecognisedPart)
 {

@@ -1,6 +1,7 @@
 // The host program's verbs for shape scripts ("shape FILE.js ...") and
 // template requests ("template REQUEST").
 #include "ShapeHost.h"
+#include "ShapeHostTestSupport.h"
 #include "host/gks/Cadgks.h"
 #include "support/TestSupport.h"
 
@@ -12,37 +13,6 @@
 namespace pds::shapehost {
 namespace {
 
-struct TRun {
-    int Code = -1;
-    QByteArray Out;
-    QString Err;
-};
-
-QByteArray ReadAll(FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, qsizetype(n));
-    return bytes;
-}
-
-TRun RunHost(const QStringList& args)
-{
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    TRun r;
-    r.Code = RunShapeHost(args, out, err);
-    r.Out = ReadAll(out);
-    r.Err = QString::fromUtf8(ReadAll(err));
-    std::fclose(out);
-    std::fclose(err);
-    return r;
-}
-
 QString Plate()
 {
     return testsupport::FixturesDir() + "scripts/plate.js";
@@ -50,14 +20,14 @@ QString Plate()
 
 nlohmann::json Dump(const TRun& r)
 {
-    return nlohmann::json::parse(r.Out.toStdString());
+    return nlohmann::json::parse(r.OutBytes.toStdString());
 }
 
 TEST(ShapeHostScript, ModuleRegistersScriptShapesAndTheTemplateService)
 {
     const TRun r = RunHost({"info"});
     ASSERT_EQ(r.Code, ExitOk);
-    const QString out = QString::fromUtf8(r.Out);
+    const QString out = r.Out;
     EXPECT_TRUE(out.contains("unit\tuDefinedShapes\nunit\tuScriptShapes\n")) << out.toStdString();
     EXPECT_TRUE(out.contains("extension\t.js\n"));
     EXPECT_TRUE(out.contains("service\t{161EB9DE-B7EA-4D53-A716-427CDF7E0829}\n"));

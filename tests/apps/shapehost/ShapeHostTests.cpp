@@ -1,5 +1,7 @@
 #include "ShapeHost.h"
 #include "ShapeHostArgs.h"
+#include "ShapeHostOutput.h"
+#include "ShapeHostTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -7,37 +9,6 @@
 
 namespace pds::shapehost {
 namespace {
-
-struct TRun {
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-QString ReadAll(FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, qsizetype(n));
-    return QString::fromUtf8(bytes);
-}
-
-TRun RunHost(const QStringList& args)
-{
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    TRun r;
-    r.Code = RunShapeHost(args, out, err);
-    r.Out = ReadAll(out);
-    r.Err = ReadAll(err);
-    std::fclose(out);
-    std::fclose(err);
-    return r;
-}
 
 TEST(ShapeHostArgs, ParsesEachVerbsSyntax)
 {
@@ -80,6 +51,48 @@ TEST(ShapeHostArgs, RejectsMalformedCommandLines)
         QString error;
         EXPECT_FALSE(ParseArgs(args, error)) << args.join(' ').toStdString();
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(ShapeHost, HelpShowsWhatEachVerbAccepts)
+{
+    const TRun r = RunHost({"--help"});
+    ASSERT_EQ(r.Code, ExitOk);
+    EXPECT_TRUE(r.Err.isEmpty());
+    struct TCase {
+        QString Verb;
+        QStringList Accepts;
+        bool Available;
+    };
+    const QList<TCase> cases = {
+        {"info", {}, true},
+        {"shape", {"NAME=VALUE", "--dims", "--json OUT", "--dxf OUT", "--png OUT", "--size WxH", "--tips N", "--inch"},
+         true},
+        {"template", {"REQUEST.json|REQUEST.xml", "--json OUT", "--dxf OUT"}, true},
+        {"parts", {"DRAWING.dxf"}, true},
+        {"tasks", {"TASKS.json"}, false},
+        {"batch", {"WORKBOOK.xlsx", "--nest OUT"}, false},
+        {"gui", {"[FILE]"}, false},
+    };
+    const QStringList lines = r.Out.split('\n');
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Verb.toStdString());
+        QString line;
+        for (const QString& l : lines)
+            if (l.startsWith("  shapehost " + c.Verb + " ") || l == "  shapehost " + c.Verb)
+                line = l;
+        ASSERT_FALSE(line.isEmpty()) << r.Out.toStdString();
+        for (const QString& part : c.Accepts)
+            EXPECT_TRUE(line.contains(part)) << line.toStdString();
+        EXPECT_EQ(line.contains("not available in this build"), !c.Available) << line.toStdString();
+    }
+    for (const QString& verb : QStringList{"tasks", "batch", "gui"}) {
+        QStringList args{verb};
+        if (verb != "gui")
+            args << "x";
+        const TRun run = RunHost(args);
+        EXPECT_EQ(run.Code, ExitFailure) << verb.toStdString();
+        EXPECT_EQ(run.Err, QString("shapehost: '%1' is not available in this build\n").arg(verb));
     }
 }
 

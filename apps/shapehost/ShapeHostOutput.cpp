@@ -1,0 +1,208 @@
+#include "ShapeHostOutput.h"
+
+#include "ShapeHost.h"
+#include "host/gks/Cadgks.h"
+#include "host/gks/GksDump.h"
+#include "host/vcl/Graphics.h"
+#include "shapes/uDefinedShapes.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace pds::shapehost {
+
+namespace {
+
+// The size of the dimension dialog's preview.
+constexpr int DefaultPreviewWidth = 190;
+constexpr int DefaultPreviewHeight = 185;
+
+constexpr double MillimetresPerInch = 25.4;
+
+std::optional<QSize> ParseSize(const QString& text)
+{
+    static const QRegularExpression re("^([0-9]{1,5})x([0-9]{1,5})$");
+    const QRegularExpressionMatch m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int w = m.captured(1).toInt();
+    const int h = m.captured(2).toInt();
+    if (w < 1 || h < 1 || w > 10000 || h > 10000)
+        return std::nullopt;
+    return QSize(w, h);
+}
+
+} // namespace
+
+void PrintLine(FILE* f, const QString& line)
+{
+    const QByteArray bytes = (line + '\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+}
+
+void PrintError(FILE* err, const QString& text)
+{
+    QString line = text;
+    line.replace(QRegularExpression("[\r\n]+"), " ");
+    PrintLine(err, "shapehost: " + line);
+}
+
+QString FormatNumber(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+void PrintDimensions(const TShapeDimensionList& dims, FILE* out)
+{
+    for (const TShapeDimension& d : dims)
+        PrintLine(out, QStringList{d.Name, d.Caption, QString::number(d.DataType), FormatNumber(d.Default),
+                                   FormatNumber(d.Min), FormatNumber(d.Max), FormatNumber(d.Data)}
+                           .join('\t'));
+}
+
+bool WriteOutput(const QString& target, const QByteArray& data, FILE* out, QString& error)
+{
+    if (target == "-") {
+        if (std::fwrite(data.constData(), 1, size_t(data.size()), out) != size_t(data.size())) {
+            error = "cannot write to standard output";
+            return false;
+        }
+        std::fflush(out);
+        return true;
+    }
+    QSaveFile f(target);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+        error = QString("cannot write %1: %2").arg(target, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool WriteDxf(host::TGksShapes& shapes, const QString& target, FILE* out, QString& error)
+{
+    host::TCADDocument doc;
+    for (auto& s : shapes.ExtractAll())
+        doc.GetActiveShapes().Add(std::move(s));
+    if (target != "-") {
+        if (!doc.SaveToFile(target)) {
+            error = QString("cannot write %1: %2").arg(target, doc.LastError());
+            return false;
+        }
+        return true;
+    }
+    // The drawing library writes files only: through a temporary one.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("shapes.dxf");
+    if (!dir.isValid() || !doc.SaveToFile(file)) {
+        error = QString("cannot write the drawing: %1").arg(doc.LastError());
+        return false;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = "cannot read the drawing back";
+        return false;
+    }
+    return WriteOutput("-", f.readAll(), out, error);
+}
+
+int WriteShapes(host::TGksShapes& shapes, const TParsedArgs& args, bool defaultToJson, FILE* out, FILE* err)
+{
+    QString error;
+    std::optional<QString> json = args.Option("--json");
+    const std::optional<QString> dxf = args.Option("--dxf");
+    if (!json && !dxf && defaultToJson)
+        json = "-";
+    if (json && !WriteOutput(*json, QByteArray::fromStdString(host::DumpShapesText(shapes)), out, error)) {
+        PrintError(err, error);
+        return ExitFailure;
+    }
+    if (dxf && !WriteDxf(shapes, *dxf, out, error)) {
+        PrintError(err, error);
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+int WritePreview(const TParsedArgs& args, int dimensionCount, const TDrawPreview& draw, FILE* out, FILE* err)
+{
+    QSize size(DefaultPreviewWidth, DefaultPreviewHeight);
+    if (const auto text = args.Option("--size")) {
+        const std::optional<QSize> parsed = ParseSize(*text);
+        if (!parsed) {
+            PrintError(err, QString("--size wants WIDTHxHEIGHT in pixels (1 to 10000), not '%1'").arg(*text));
+            return ExitUsage;
+        }
+        size = *parsed;
+    }
+    std::optional<int> tips;
+    if (const auto text = args.Option("--tips")) {
+        bool ok = false;
+        const int n = text->toInt(&ok);
+        if (!ok || n < 0 || n >= dimensionCount) {
+            PrintError(err, QString("--tips wants the index of a dimension, 0 to %1, not '%2'")
+                                .arg(dimensionCount - 1)
+                                .arg(*text));
+            return ExitUsage;
+        }
+        tips = n;
+    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        PrintError(err, "--png needs the graphical application object, which this program was not started with");
+        return ExitFailure;
+    }
+
+    host::TImage image(size.width(), size.height());
+    draw(image, tips);
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.Bitmap().Image().save(&buffer, "PNG")) {
+        PrintError(err, "cannot encode the preview as PNG");
+        return ExitFailure;
+    }
+    QString error;
+    if (!WriteOutput(*args.Option("--png"), png, out, error)) {
+        PrintError(err, error);
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+int WriteShapeOutputs(const TParsedArgs& args, int dimensionCount, const TCalcShapes& calc, const TDrawPreview& draw,
+                      FILE* out, FILE* err)
+{
+    const bool png = args.Option("--png").has_value();
+    if (args.Option("--json") || args.Option("--dxf") || !png) {
+        host::TGksShapes shapes;
+        calc(shapes);
+        if (args.HasFlag("--inch"))
+            for (const auto& s : shapes)
+                s->Scale(MillimetresPerInch);
+        if (const int code = WriteShapes(shapes, args, !png, out, err); code != ExitOk)
+            return code;
+    }
+    if (png)
+        return WritePreview(args, dimensionCount, draw, out, err);
+    return ExitOk;
+}
+
+TMessagesToStream::TMessagesToStream(FILE* err) : FErr(err)
+{
+    FPrevious = host::AppSys().SetMessageSink([this](const QString& text, int) {
+        ++FCount;
+        PrintError(FErr, text);
+    });
+}
+
+TMessagesToStream::~TMessagesToStream()
+{
+    host::AppSys().SetMessageSink(FPrevious);
+}
+
+} // namespace pds::shapehost
