@@ -2,11 +2,12 @@
 // the Y pieces at 360 divisions (the transition takes none); the shapes are
 // freed while the timer is paused.
 //
-// Each pattern runs twice: "cold", with the C library's default heap, which
-// hands the freed shapes' pages back to the system so that every iteration
-// faults them in again, and "warm", with a heap that keeps its pages, as a
-// running host that holds its drawing does. At 360 divisions a pattern has
-// up to 8650 kernel shapes, so the cold figure is mostly the allocator's.
+// The C library's heap is left as it is: it hands the freed shapes' pages
+// back to the system, so every iteration faults them in again, as the first
+// pattern of a session does. At 360 divisions a pattern has up to 8650
+// kernel shapes, so much of the figure is the allocator's; run with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=536870912 to see the figure of a
+// heap that keeps its pages.
 #include "unfold/TEqualDiaCirPipeTee.h"
 #include "unfold/TEqualDiaDifPlaneYTypeTee.h"
 #include "unfold/TEqualDiaSamePlaneYTypeTee.h"
@@ -17,10 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 using namespace pds;
@@ -28,20 +25,9 @@ using host::Pi;
 
 constexpr int AN = 360;
 
-// state.range(0): 1 for a warm heap, 0 for the default one.
-void SetHeap(const benchmark::State& state)
-{
-#if defined(__GLIBC__)
-    const bool warm = state.range(0) != 0;
-    mallopt(M_TRIM_THRESHOLD, warm ? 512 * 1024 * 1024 : 128 * 1024);
-    mallopt(M_TOP_PAD, warm ? 32 * 1024 * 1024 : 0);
-#endif
-}
-
 template <class Shape>
 void Run(benchmark::State& state, Shape& shape)
 {
-    SetHeap(state);
     host::TGksShapeList list;
     for (auto _ : state) {
         shape.ExplodeTo(list, 0.0, 0.0, AN);
@@ -96,13 +82,13 @@ void BM_EqualDiaDifPlaneYTypeTee(benchmark::State& state)
 }
 
 // Target: each under 1 ms (Release).
-BENCHMARK(BM_FlatEccentricRectConicalTube)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LongPipeZigzagElbow)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EqualDiaCirPipeTee)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VarDiaCirPipeTee)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VarDiaEccentricCirPipeTee)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EqualDiaSamePlaneYTypeTee)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EqualDiaDifPlaneYTypeTee)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatEccentricRectConicalTube)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongPipeZigzagElbow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EqualDiaCirPipeTee)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VarDiaCirPipeTee)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VarDiaEccentricCirPipeTee)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EqualDiaSamePlaneYTypeTee)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EqualDiaDifPlaneYTypeTee)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -17,7 +17,7 @@ void TConicalTube::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, doubl
     const double r = FCircleD / 2.0 + Ft / 2.0; // mid-surface base radius
     const double L = std::sqrt(Fh * Fh + r * r); // slant length
     const double beta = r * 2.0 * Pi / L;
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     pattern.AddShape(NewSectorOutline({PtBaseX, PtBaseY}, L, 0.0, beta));
     Emit(pattern, AShapes);
 }

@@ -138,7 +138,7 @@ void TEllipticalCone::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, do
 
     const TPoint2D A(PtBaseX, PtBaseY);
     const int last = 2 * FN;
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
         TPointList outline{A};
         AppendRange(outline, FPtsBaseR, last, 0); // right seam end along the base edge to the centre

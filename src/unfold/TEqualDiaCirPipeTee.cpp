@@ -72,6 +72,7 @@ void TEqualDiaCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX
     // Hole, centred on the crossing point of the axes.
     const double x0 = x + 2.0 * C + FMainPipeLen;
     TPointList hole;
+    hole.reserve(4 * static_cast<size_t>(FN));
     for (int i = FN; i >= 0; --i)
         hole.push_back({x0 - at(FPnList, i), y + at(FMnList, i)});
     for (int i = 1; i <= FN; ++i)
@@ -82,17 +83,11 @@ void TEqualDiaCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX
         hole.push_back({x0 - at(FPnList, i), y - at(FMnList, i)});
 
     const double xL = x0 - (FMainPipeLen - FCrossPtLen);
-    const double xR = xL + FMainPipeLen;
+    const TMainPipeRect main{xL, xL + FMainPipeLen, y + C / 2.0, y - C / 2.0, 4 * FN};
 
-    const TDimensionCheck check = Check();
-    RequirePositiveDepths(check, depths, QStringLiteral("BranchPipeLen"));
-    RequireHoleOnMainPipe(check, hole, xL, xR);
-
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
-        pattern.AddStrip(MakeParallelStrip({x, y}, C / (4.0 * FN), depths));
-        pattern.AddHoleOutline(hole);
-        AddMainPipeRectangle(pattern, xL, xR, y + C / 2.0, y - C / 2.0, 4 * FN);
+        AddTeePatterns(Check(), pattern, {x, y}, C / (4.0 * FN), depths, QStringLiteral("BranchPipeLen"), hole, main);
     });
     Emit(pattern, AShapes);
 }

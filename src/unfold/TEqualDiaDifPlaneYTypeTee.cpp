@@ -1,7 +1,5 @@
 #include "unfold/TEqualDiaDifPlaneYTypeTee.h"
 
-#include "unfold/UnfoldStrips.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -169,10 +167,10 @@ void TEqualDiaDifPlaneYTypeTee::ExplodeTo(host::TGksShapeList& AShapes, double P
     RequirePositiveDepths(check, mainDepths, QStringLiteral("MainLen"));
     RequirePositiveDepths(check, branchDepths, QStringLiteral("BranchLen"));
 
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
-        AddStripOutline(pattern, MakeParallelStrip({PtBaseX, PtBaseY}, step, mainDepths));
-        AddStripOutline(pattern, MakeParallelStrip({PtBaseX + 2.0 * C, PtBaseY}, step, branchDepths));
+        pattern.AddStrip({PtBaseX, PtBaseY}, step, mainDepths, false);
+        pattern.AddStrip({PtBaseX + 2.0 * C, PtBaseY}, step, branchDepths, false);
     });
     Emit(pattern, AShapes);
 }

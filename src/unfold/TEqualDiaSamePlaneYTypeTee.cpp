@@ -1,7 +1,5 @@
 #include "unfold/TEqualDiaSamePlaneYTypeTee.h"
 
-#include "unfold/UnfoldStrips.h"
-
 #include <cmath>
 
 namespace pds {
@@ -82,12 +80,12 @@ void TEqualDiaSamePlaneYTypeTee::ExplodeTo(host::TGksShapeList& AShapes, double 
     RequirePositiveDepths(check, rightDepths, QStringLiteral("Branch1Len"));
     RequirePositiveDepths(check, leftDepths, QStringLiteral("Branch2Len"));
 
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
         const double step = C / (2.0 * FN);
-        pattern.AddStrip(MakeParallelStrip({PtBaseX, PtBaseY}, step, mainDepths));
-        pattern.AddStrip(MakeParallelStrip({PtBaseX + 2.0 * C, PtBaseY}, step, rightDepths));
-        pattern.AddStrip(MakeParallelStrip({PtBaseX + 4.0 * C, PtBaseY}, step, leftDepths));
+        pattern.AddStrip({PtBaseX, PtBaseY}, step, mainDepths);
+        pattern.AddStrip({PtBaseX + 2.0 * C, PtBaseY}, step, rightDepths);
+        pattern.AddStrip({PtBaseX + 4.0 * C, PtBaseY}, step, leftDepths);
     });
     Emit(pattern, AShapes);
 }

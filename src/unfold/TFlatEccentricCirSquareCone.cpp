@@ -87,7 +87,7 @@ void TFlatEccentricCirSquareCone::ExplodeTo(host::TGksShapeList& AShapes, double
     CheckDimensions();
     Check().Divisions(AN);
     FN = AN;
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
         CalcParams(FIsCirSquare);
         const int N = FN;

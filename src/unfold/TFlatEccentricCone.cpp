@@ -41,7 +41,7 @@ void TFlatEccentricCone::CheckDimensions(int AN) const
 void TFlatEccentricCone::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, double PtBaseY, int AN)
 {
     CheckDimensions(AN);
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
         if (IsConcentric())
             ExplodeConcentric(pattern, PtBaseX, PtBaseY);

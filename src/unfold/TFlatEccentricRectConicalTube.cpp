@@ -36,7 +36,7 @@ void TFlatEccentricRectConicalTube::ExplodeTo(host::TGksShapeList& AShapes, doub
 void TFlatEccentricRectConicalTube::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, double PtBaseY)
 {
     CheckDimensions();
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
         const double l1 = FBaseRectLen / 2.0;
         const double w1 = FBaseRectWidth / 2.0;

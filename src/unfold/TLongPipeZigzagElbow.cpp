@@ -1,7 +1,5 @@
 #include "unfold/TLongPipeZigzagElbow.h"
 
-#include "unfold/UnfoldStrips.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -95,7 +93,7 @@ void TLongPipeZigzagElbow::ExplodeTo(host::TGksShapeList& AShapes, double PtBase
     CalcMainLnPnMn();
     CheckLengths();
 
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
         const double Qg = Pi * (FLongPipeWidth + FMaint) / 2.0; // a semicircle on the mid-surface
         const double s = Qg / FN;
@@ -127,6 +125,8 @@ void TLongPipeZigzagElbow::ExplodeTo(host::TGksShapeList& AShapes, double PtBase
         auto addPattern = [&](double x0, auto&& upper, auto&& lower) {
             TPointList first;
             TPointList second;
+            first.reserve(static_cast<size_t>(stations));
+            second.reserve(static_cast<size_t>(stations));
             for (int k = 0; k < stations; ++k) {
                 bool onFirst = true;
                 const int idx = stationIndex(k, onFirst);
@@ -134,7 +134,7 @@ void TLongPipeZigzagElbow::ExplodeTo(host::TGksShapeList& AShapes, double PtBase
                 first.push_back({x, PtBaseY + upper(idx, onFirst)});
                 second.push_back({x, PtBaseY - lower(idx, onFirst)});
             }
-            pattern.AddOutline(ChainAndReversed(first, second));
+            pattern.AddBand(first, second);
             for (int k = 1; k <= 2 * FN + 1; ++k)
                 pattern.AddTickPair(first[static_cast<size_t>(k)], second[static_cast<size_t>(k)]);
         };

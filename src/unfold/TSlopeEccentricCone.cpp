@@ -97,7 +97,7 @@ void TSlopeEccentricCone::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX
 {
     CheckDimensions(AN);
     FN = AN;
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     double width = 0.0;
     double height = 0.0;
     Guarded([&] {

@@ -21,17 +21,10 @@ TVarDiaCirPipeTee::TVarDiaCirPipeTee(double MainInnerD, double BranchInnerD, dou
 
 void TVarDiaCirPipeTee::CheckDimensions(int AN) const
 {
-    Check()
-        .Divisions(AN)
-        .Positive(QStringLiteral("MainInnerD"), FMainInnerD)
-        .Positive(QStringLiteral("BranchInnerD"), FBranchInnerD)
-        .Positive(QStringLiteral("MainLen"), FMainLen)
-        .Positive(QStringLiteral("BranchLen"), FBranchLen)
-        .Finite(QStringLiteral("CrossLen"), FCrossLen)
-        .Between(QStringLiteral("BranchAngle"), FBranchAngle, 0.0, Pi)
-        .NonNegative(QStringLiteral("Maint"), FMaint)
-        .NonNegative(QStringLiteral("Brancht"), FBrancht)
-        .Require(FBranchOutR <= FMainInnerR,
+    const TDimensionCheck check = Check();
+    CheckNarrowBranchTee(check, AN, FMainInnerD, FBranchInnerD, FMainLen, FBranchLen, FCrossLen, FBranchAngle, FMaint,
+                         FBrancht);
+    check.Require(FBranchOutR <= FMainInnerR,
                  QStringLiteral("the branch's outer diameter BranchInnerD + 2·Brancht (%1) must not exceed "
                                 "MainInnerD (%2)")
                      .arg(2.0 * FBranchOutR)
@@ -82,6 +75,7 @@ void TVarDiaCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, 
 
     const double x0 = x + 2.0 * Cb + FMainLen;
     TPointList hole;
+    hole.reserve(2 * static_cast<size_t>(FN));
     for (int i = 0; i <= FNHalf; ++i)
         hole.push_back({x0 + at(FPnList, i), y + at(FMnList, i)});
     for (int i = FNHalf + 1; i <= FN; ++i)
@@ -92,17 +86,11 @@ void TVarDiaCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, 
         hole.push_back({x0 + at(FPnList, i), y - at(FMnList, i)});
 
     const double xR = x0 + FCrossLen - FMainInnerR / T + Fb;
-    const double xL = xR - FMainLen;
+    const TMainPipeRect main{xR - FMainLen, xR, y + Cm / 2.0, y - Cm / 2.0, 4 * FN};
 
-    const TDimensionCheck check = Check();
-    RequirePositiveDepths(check, depths, QStringLiteral("BranchLen"));
-    RequireHoleOnMainPipe(check, hole, xL, xR);
-
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
-        pattern.AddStrip(MakeParallelStrip({x, y}, Cb / (2.0 * FN), depths));
-        pattern.AddHoleOutline(hole);
-        AddMainPipeRectangle(pattern, xL, xR, y + Cm / 2.0, y - Cm / 2.0, 4 * FN);
+        AddTeePatterns(Check(), pattern, {x, y}, Cb / (2.0 * FN), depths, QStringLiteral("BranchLen"), hole, main);
     });
     Emit(pattern, AShapes);
 }

@@ -38,17 +38,10 @@ TVarDiaEccentricCirPipeTee::TVarDiaEccentricCirPipeTee(double MainInnerD, double
 
 void TVarDiaEccentricCirPipeTee::CheckDimensions(int AN) const
 {
-    Check()
-        .Divisions(AN)
-        .Positive(QStringLiteral("MainInnerD"), FMainInnerD)
-        .Positive(QStringLiteral("BranchInnerD"), FBranchInnerD)
-        .Positive(QStringLiteral("MainLen"), FMainLen)
-        .Positive(QStringLiteral("BranchLen"), FBranchLen)
-        .Finite(QStringLiteral("CrossLen"), FCrossLen)
-        .Between(QStringLiteral("BranchAngle"), FBranchAngle, 0.0, Pi)
-        .NonNegative(QStringLiteral("Maint"), FMaint)
-        .NonNegative(QStringLiteral("Brancht"), FBrancht)
-        .NonNegative(QStringLiteral("Eccentric"), FEccentricB)
+    const TDimensionCheck check = Check();
+    CheckNarrowBranchTee(check, AN, FMainInnerD, FBranchInnerD, FMainLen, FBranchLen, FCrossLen, FBranchAngle, FMaint,
+                         FBrancht);
+    check.NonNegative(QStringLiteral("Eccentric"), FEccentricB)
         .Require(FEccentricB + FBranchOutR <= FMainInnerR,
                  QStringLiteral("the branch runs off the main pipe: Eccentric + the branch's outer radius (%1) "
                                 "must not exceed the main pipe's inner radius (%2)")
@@ -137,25 +130,18 @@ void TVarDiaEccentricCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double 
     CalcCrossPts();
     const TPoint2D shift(x0, y);
     TPointList hole;
+    hole.reserve(FCrossPtsDown.size() + FCrossPtsTop.size());
     for (const TPoint2D& p : FCrossPtsDown)
         hole.push_back(p + shift);
     for (auto it = FCrossPtsTop.rbegin(); it != FCrossPtsTop.rend(); ++it)
         hole.push_back(*it + shift);
 
     const double xR = x0 + FCrossLen - Root(Rm * Rm - FEccentricB * FEccentricB) / T;
-    const double xL = xR - FMainLen;
-    const double yT = y + Cm / 2.0 + Fe;
-    const double yB = y - Cm / 2.0 + Fe;
+    const TMainPipeRect main{xR - FMainLen, xR, y + Cm / 2.0 + Fe, y - Cm / 2.0 + Fe, 4 * FN};
 
-    const TDimensionCheck check = Check();
-    RequirePositiveDepths(check, depths, QStringLiteral("BranchLen"));
-    RequireHoleOnMainPipe(check, hole, xL, xR);
-
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
-        pattern.AddStrip(MakeParallelStrip({x, y}, Cb / (2.0 * FN), depths));
-        pattern.AddHoleOutline(hole);
-        AddMainPipeRectangle(pattern, xL, xR, yT, yB, 4 * FN);
+        AddTeePatterns(Check(), pattern, {x, y}, Cb / (2.0 * FN), depths, QStringLiteral("BranchLen"), hole, main);
     });
     Emit(pattern, AShapes);
 }

@@ -117,9 +117,7 @@ TLengthList TVarDiameterPipeElbow::CalcCurvePoints(int c) const
 
 TPointList TVarDiameterPipeElbow::AddCurvePoints(const TPointList& left, const TPointList& right)
 {
-    TPointList out(left);
-    out.insert(out.end(), right.rbegin(), right.rend());
-    return out;
+    return ChainAndReversed(left, right);
 }
 
 void TVarDiameterPipeElbow::ExplodeCone(TUnfoldPattern& pattern, double X, double Y, const TPieceGeometry& g)
@@ -140,7 +138,7 @@ void TVarDiameterPipeElbow::ExplodeCone(TUnfoldPattern& pattern, double X, doubl
         pattern.AddOpenPolyline(AddCurvePoints(left[c], right[c]));
     const TPointList base = AddCurvePoints(left[0], right[0]);
     const TPointList top = AddCurvePoints(left[Fm], right[Fm]);
-    pattern.AddOutline(ChainAndReversed(base, top));
+    pattern.AddBand(base, top);
 
     // Marks group by group, left half k = 1 ... N then right half k = 1 ... N − 1.
     auto marks = [&](int from, int to, bool centred) {
@@ -189,7 +187,7 @@ void TVarDiameterPipeElbow::ExplodeEqualDia(TUnfoldPattern& pattern, double X, d
         B.push_back({X + i * w, Y});
         C.push_back({X + i * w, Y + E[last - i]});
     }
-    pattern.AddOutline(ChainAndReversed(B, C));
+    pattern.AddBand(B, C);
     for (int i = 1; i < last; ++i)
         pattern.AddTickPair(B[i], C[i]);
 
@@ -201,7 +199,7 @@ void TVarDiameterPipeElbow::ExplodeEqualDia(TUnfoldPattern& pattern, double X, d
         TPointList U;
         for (int i = 0; i <= last; ++i)
             U.push_back({D[i].X, D[i].Y + F[last - i]});
-        pattern.AddOutline(ChainAndReversed(D, U));
+        pattern.AddBand(D, U);
         for (int i = 1; i < last; ++i)
             pattern.AddTickPair(D[i], U[i]);
     }
@@ -214,7 +212,7 @@ void TVarDiameterPipeElbow::ExplodeTo(host::TGksShapeList& AShapes, double PtBas
     CheckDimensions();
     Check().Divisions(AN);
     const TPieceGeometry g = Geometry();
-    TUnfoldPattern pattern;
+    TUnfoldPattern pattern(AShapes);
     Guarded([&] {
         if (FEqualDia) {
             FN = AN % 2 == 0 ? AN : AN + 1;

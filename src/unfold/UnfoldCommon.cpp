@@ -20,16 +20,11 @@ namespace {
 // lengths count as forming no triangle.
 constexpr double TriangleSlack = 1e-9;
 
-QString Number(double v)
-{
-    return QString::number(v, 'g', 10);
-}
-
 // The unit vector from Q towards P; raises when the two points coincide.
 TPoint2D UnitTowards(const TPoint2D& P, const TPoint2D& Q, const char* what)
 {
     const TPoint2D d = P - Q;
-    const double len = d.Mag();
+    const double len = std::sqrt(d.X * d.X + d.Y * d.Y);
     if (!(len > 0.0) || !std::isfinite(len))
         throw EUnfoldError(QStringLiteral("%1 needs two distinct finite points").arg(QLatin1String(what)));
     return d / len;
@@ -42,7 +37,7 @@ double CosineOfAngle(double a, double b, double c)
     const double cosA = (a * a + b * b - c * c) / (2.0 * a * b);
     if (!std::isfinite(cosA) || std::abs(cosA) > 1.0 + TriangleSlack)
         throw EUnfoldError(QStringLiteral("the lengths %1, %2 and %3 form no triangle")
-                               .arg(Number(a), Number(b), Number(c)));
+                               .arg(FormatNumber(a), FormatNumber(b), FormatNumber(c)));
     return std::clamp(cosA, -1.0, 1.0);
 }
 
@@ -70,6 +65,11 @@ bool ShapeIsFinite(const TGksShape& shape)
 // ---------------------------------------------------------------------------
 // Errors
 
+QString FormatNumber(double v)
+{
+    return QString::number(v, 'g', 10);
+}
+
 EUnfoldError::EUnfoldError(const QString& message)
     : std::runtime_error(message.toStdString()), FMessage(message)
 {
@@ -85,7 +85,7 @@ const TDimensionCheck& TDimensionCheck::Divisions(int AN, int minimum) const
 const TDimensionCheck& TDimensionCheck::Finite(const QString& name, double value) const
 {
     if (!std::isfinite(value))
-        Fail(QStringLiteral("%1 must be a finite number (got %2)").arg(name, Number(value)));
+        Fail(QStringLiteral("%1 must be a finite number (got %2)").arg(name, FormatNumber(value)));
     return *this;
 }
 
@@ -93,7 +93,7 @@ const TDimensionCheck& TDimensionCheck::Positive(const QString& name, double val
 {
     Finite(name, value);
     if (!(value > 0.0))
-        Fail(QStringLiteral("%1 must be greater than 0 (got %2)").arg(name, Number(value)));
+        Fail(QStringLiteral("%1 must be greater than 0 (got %2)").arg(name, FormatNumber(value)));
     return *this;
 }
 
@@ -101,7 +101,7 @@ const TDimensionCheck& TDimensionCheck::NonNegative(const QString& name, double 
 {
     Finite(name, value);
     if (value < 0.0)
-        Fail(QStringLiteral("%1 must not be negative (got %2)").arg(name, Number(value)));
+        Fail(QStringLiteral("%1 must not be negative (got %2)").arg(name, FormatNumber(value)));
     return *this;
 }
 
@@ -109,8 +109,8 @@ const TDimensionCheck& TDimensionCheck::Between(const QString& name, double valu
 {
     Finite(name, value);
     if (!(value > low && value < high))
-        Fail(QStringLiteral("%1 must lie between %2 and %3 (got %4)").arg(name, Number(low), Number(high),
-                                                                          Number(value)));
+        Fail(QStringLiteral("%1 must lie between %2 and %3 (got %4)")
+                 .arg(name, FormatNumber(low), FormatNumber(high), FormatNumber(value)));
     return *this;
 }
 
@@ -124,11 +124,6 @@ const TDimensionCheck& TDimensionCheck::Require(bool ok, const QString& message)
 void TDimensionCheck::Fail(const QString& message) const
 {
     throw EUnfoldError(FClassName + QStringLiteral(": ") + message);
-}
-
-bool IsFinitePoint(const TPoint2D& p)
-{
-    return std::isfinite(p.X) && std::isfinite(p.Y);
 }
 
 // ---------------------------------------------------------------------------
@@ -164,7 +159,7 @@ TPoint2D CalcTrianglePoint(const TPoint2D& P1, const TPoint2D& P2, double A, dou
 {
     if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B) || !std::isfinite(C))
         throw EUnfoldError(QStringLiteral("the lengths %1, %2 and %3 form no triangle")
-                               .arg(Number(A), Number(B), Number(C)));
+                               .arg(FormatNumber(A), FormatNumber(B), FormatNumber(C)));
     const double cosA = CosineOfAngle(A, B, C);
     const double sinA = (Left ? 1.0 : -1.0) * std::sqrt(std::max(0.0, 1.0 - cosA * cosA));
     // With d = P1 − P2 and v = X − P2 the two conditions read
@@ -225,7 +220,7 @@ double FanAngle(double k1, double k2, double step)
 {
     if (!(k1 > 0.0) || !(k2 > 0.0))
         throw EUnfoldError(QStringLiteral("the lengths %1, %2 and %3 form no triangle")
-                               .arg(Number(k1), Number(k2), Number(step)));
+                               .arg(FormatNumber(k1), FormatNumber(k2), FormatNumber(step)));
     return std::acos(CosineOfAngle(k1, k2, step));
 }
 
@@ -296,6 +291,16 @@ TParallelStrip MakeParallelStrip(const TPoint2D& origin, double step, const TLen
     return strip;
 }
 
+void RequirePositiveDepths(const TDimensionCheck& check, const TLengthList& depths, const QString& what)
+{
+    for (double d : depths) {
+        check.Finite(what, d);
+        if (!(d > 0.0))
+            check.Fail(QStringLiteral("%1 is too short: the cut reaches its free end (an element line of length %2)")
+                           .arg(what, FormatNumber(d)));
+    }
+}
+
 double PreviewMargin(int Width)
 {
     return Width > 50 ? 60.0 : 5.0;
@@ -304,61 +309,136 @@ double PreviewMargin(int Width)
 // ---------------------------------------------------------------------------
 // Pattern under construction
 
+TUnfoldPattern::TUnfoldPattern(TGksShapeList& target) : FTarget(&target), FStart(target.Count()) {}
+
+TUnfoldPattern::~TUnfoldPattern()
+{
+    FreeOwned();
+}
+
+void TUnfoldPattern::FreeOwned()
+{
+    for (int i = FTarget->Count() - 1; i >= FStart; --i) {
+        delete FTarget->Items(i);
+        FTarget->Delete(i);
+    }
+}
+
+TGksShape* TUnfoldPattern::Push(std::unique_ptr<TGksShape> shape)
+{
+    FTarget->Add(shape.get());
+    return shape.release();
+}
+
 TGksShape* TUnfoldPattern::Add(std::unique_ptr<TGksShape> shape)
 {
-    FShapes.push_back(std::move(shape));
-    return FShapes.back().get();
+    FFinite = FFinite && ShapeIsFinite(*shape);
+    return Push(std::move(shape));
+}
+
+void TUnfoldPattern::AddVertex(TGksLwPolyline& poly, const TPoint2D& p)
+{
+    FFinite = FFinite && IsFinitePoint(p);
+    poly.AddPoint(p, 0.0);
 }
 
 TGksLwPolyline* TUnfoldPattern::AddOutline(const TPointList& points, int layer)
 {
-    return AddShape(NewClosedPolyline(points, layer));
+    auto poly = std::make_unique<TGksLwPolyline>();
+    for (const TPoint2D& p : points)
+        AddVertex(*poly, p);
+    poly->SetLayer(layer);
+    poly->SetFlagBit(0, true);
+    return static_cast<TGksLwPolyline*>(Push(std::move(poly)));
+}
+
+TGksLwPolyline* TUnfoldPattern::AddBand(const TPointList& first, const TPointList& second, int layer)
+{
+    auto poly = std::make_unique<TGksLwPolyline>();
+    for (const TPoint2D& p : first)
+        AddVertex(*poly, p);
+    for (auto it = second.rbegin(); it != second.rend(); ++it)
+        AddVertex(*poly, *it);
+    poly->SetLayer(layer);
+    poly->SetFlagBit(0, true);
+    return static_cast<TGksLwPolyline*>(Push(std::move(poly)));
 }
 
 TGksLwPolyline* TUnfoldPattern::AddOpenPolyline(const TPointList& points, int layer)
 {
-    return AddShape(NewOpenPolyline(points, layer));
+    auto poly = std::make_unique<TGksLwPolyline>();
+    for (const TPoint2D& p : points)
+        AddVertex(*poly, p);
+    poly->SetLayer(layer);
+    return static_cast<TGksLwPolyline*>(Push(std::move(poly)));
 }
 
+// A marker line is made from two finite, distinct points (NewMarkLine raises
+// otherwise), so its own coordinates are finite.
 void TUnfoldPattern::AddMarkLine(const TPoint2D& P, const TPoint2D& Q)
 {
-    Add(NewMarkLine(P, Q));
+    Push(NewMarkLine(P, Q));
 }
 
 void TUnfoldPattern::AddCenterMarkLine(const TPoint2D& P, const TPoint2D& Q)
 {
-    Add(NewCenterMarkLine(P, Q));
+    Push(NewCenterMarkLine(P, Q));
 }
 
 void TUnfoldPattern::AddTickPair(const TPoint2D& P, const TPoint2D& Q)
 {
-    AddMarkLine(P, Q);
-    AddMarkLine(Q, P);
+    // One direction serves both ticks: the one at P points along −u.
+    const TPoint2D u = UnitTowards(P, Q, "a marker line");
+    auto atQ = std::make_unique<TGksLine>(Q, Q + u * MarkLineLength);
+    atQ->SetLayer(MarkLineLayer);
+    Push(std::move(atQ));
+    auto atP = std::make_unique<TGksLine>(P, P - u * MarkLineLength);
+    atP->SetLayer(MarkLineLayer);
+    Push(std::move(atP));
+}
+
+TGksLwPolyline* TUnfoldPattern::AddStripOutline(const TParallelStrip& strip, int layer)
+{
+    return AddBand(strip.Top, strip.Cut, layer);
 }
 
 void TUnfoldPattern::AddStrip(const TParallelStrip& strip, int layer)
 {
-    AddOutline(ChainAndReversed(strip.Top, strip.Cut), layer);
+    AddStripOutline(strip, layer);
     for (size_t m = 1; m + 1 < strip.Top.size(); ++m)
         AddTickPair(strip.Top[m], strip.Cut[m]);
 }
 
-bool TUnfoldPattern::AllFinite() const
+void TUnfoldPattern::AddStrip(const TPoint2D& origin, double step, const TLengthList& depths, bool ticks)
 {
-    for (const auto& shape : FShapes)
-        if (!ShapeIsFinite(*shape))
-            return false;
-    return true;
+    // The same expressions as MakeParallelStrip, so the points are the same.
+    auto top = [&](size_t m) { return origin + TPoint2D(static_cast<double>(m) * step, 0.0); };
+    auto cut = [&](size_t m) { return top(m) + TPoint2D(0.0, -1.0 * depths[m]); };
+    auto poly = std::make_unique<TGksLwPolyline>();
+    const size_t n = depths.size();
+    for (size_t m = 0; m < n; ++m)
+        AddVertex(*poly, top(m));
+    for (size_t m = n; m-- > 0;)
+        AddVertex(*poly, cut(m));
+    poly->SetFlagBit(0, true);
+    Push(std::move(poly));
+    if (ticks)
+        for (size_t m = 1; m + 1 < n; ++m)
+            AddTickPair(top(m), cut(m));
 }
 
 void TUnfoldPattern::MoveTo(TGksShapeList& AShapes, const QString& className)
 {
-    if (!AllFinite())
+    if (!FFinite)
         throw EUnfoldError(className
                            + QStringLiteral(": the dimensions give a pattern with coordinates that are not finite"));
-    for (auto& shape : FShapes)
-        AShapes.Add(shape.release());
-    FShapes.clear();
+    if (&AShapes != FTarget) {
+        for (int i = FStart; i < FTarget->Count(); ++i)
+            AShapes.Add(FTarget->Items(i));
+        while (FTarget->Count() > FStart)
+            FTarget->Delete(FTarget->Count() - 1);
+    }
+    FStart = FTarget->Count();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,15 +10,18 @@
 // units of the dimensions; angles in radians. Outlines stay on the default
 // layer unless a class says otherwise; marker lines go on layer 15.
 //
-// Every ExplodeTo builds its shapes in a TUnfoldPattern first and appends them
-// to the caller's list only when the whole pattern is computed and every
-// coordinate is finite: an error leaves the caller's list as it was.
+// Every ExplodeTo builds its shapes through a TUnfoldPattern made for the
+// caller's list: the shapes go into the list as they are made, and the
+// pattern keeps them only when the whole pattern is computed and every
+// coordinate is finite; otherwise it takes them out again and frees them, so
+// an error leaves the caller's list as it was.
 #include "host/gks/Cadgks.h"
 #include "host/gks/Cadtypes.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -86,8 +89,14 @@ private:
     QString FClassName;
 };
 
+// The number as the error messages show it (up to 10 significant digits).
+QString FormatNumber(double v);
+
 // True when both coordinates are finite numbers.
-bool IsFinitePoint(const host::TPoint2D& p);
+inline bool IsFinitePoint(const host::TPoint2D& p)
+{
+    return std::isfinite(p.X) && std::isfinite(p.Y);
+}
 
 // ---------------------------------------------------------------------------
 // The three unit-level routines shared by the unfolding shapes
@@ -172,6 +181,23 @@ struct TParallelStrip {
 TParallelStrip MakeParallelStrip(const host::TPoint2D& origin, double step, const TLengthList& depths,
                                  double direction = -1.0);
 
+// The cut depths L_0 ... L_count−1 of a strip (or any table of lengths),
+// L_m = depthAt(m).
+template <class F>
+TLengthList StripDepths(int count, F&& depthAt)
+{
+    TLengthList depths;
+    depths.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (int m = 0; m < count; ++m)
+        depths.push_back(depthAt(m));
+    return depths;
+}
+
+// Raises "<class>: <what> is too short: ..." unless every length is finite
+// and positive: an element line whose cut reaches its free end, or crosses
+// it, describes no piece.
+void RequirePositiveDepths(const TDimensionCheck& check, const TLengthList& depths, const QString& what);
+
 // Margin in pixels that a preview leaves around its sketch: 5 on a canvas at
 // most 50 pixels wide, 60 on a wider one.
 double PreviewMargin(int Width);
@@ -179,14 +205,21 @@ double PreviewMargin(int Width);
 // ---------------------------------------------------------------------------
 // Pattern under construction
 
-// The shapes of one pattern, owned until MoveTo hands them to the caller's
-// list in the order they were added. Freed with the pattern when MoveTo is
-// never reached (an error on the way).
+// The shapes of one pattern, owned by the pattern until MoveTo hands them
+// over in the order they were added, and freed with it when MoveTo is never
+// reached (an error on the way). Made for the caller's list, the pattern
+// appends each shape to that list straight away, so a large pattern is not
+// gathered twice, and takes its shapes out of it again when it is freed
+// without MoveTo: the list then holds what it held before. Made without a
+// list, it gathers the shapes in a list of its own. Whether every coordinate
+// is finite is noted as each shape is added.
 class TUnfoldPattern {
 public:
     TUnfoldPattern() = default;
+    explicit TUnfoldPattern(host::TGksShapeList& target);
     TUnfoldPattern(const TUnfoldPattern&) = delete;
     TUnfoldPattern& operator=(const TUnfoldPattern&) = delete;
+    ~TUnfoldPattern();
 
     // Takes the shape; returns it.
     host::TGksShape* Add(std::unique_ptr<host::TGksShape> shape);
@@ -200,6 +233,10 @@ public:
 
     // A closed outline of the points (bulge 0) on `layer`.
     host::TGksLwPolyline* AddOutline(const TPointList& points, int layer = 0);
+    // The closed outline of a band whose two edges run the same way: `first`
+    // in order, then `second` in reverse order (bulge 0), on `layer`; the
+    // outline of ChainAndReversed(first, second) without the joined copy.
+    host::TGksLwPolyline* AddBand(const TPointList& first, const TPointList& second, int layer = 0);
     // An open polyline of the points (bulge 0) on `layer`.
     host::TGksLwPolyline* AddOpenPolyline(const TPointList& points, int layer = 0);
     // A hole to be cut: a closed outline of the points on the default layer,
@@ -213,22 +250,40 @@ public:
     // A tick at each end of the element line P Q: first the one at Q
     // (AddMarkLine(P, Q)), then the one at P (AddMarkLine(Q, P)).
     void AddTickPair(const host::TPoint2D& P, const host::TPoint2D& Q);
-    // The strip's outline (Top in order, then Cut reversed) on `layer`, then a
-    // tick pair (Top[m], Cut[m]) for every inner element line m = 1 ... n − 1.
+    // The strip's outline without ticks: Top in order, then Cut reversed, on
+    // `layer`.
+    host::TGksLwPolyline* AddStripOutline(const TParallelStrip& strip, int layer = 0);
+    // The strip's outline, then a tick pair (Top[m], Cut[m]) for every inner
+    // element line m = 1 ... n − 1.
     void AddStrip(const TParallelStrip& strip, int layer = 0);
+    // The same for the strip MakeParallelStrip(origin, step, depths) hanging
+    // below the origin, its points computed as they are appended rather than
+    // gathered first; with ticks false the outline alone.
+    void AddStrip(const host::TPoint2D& origin, double step, const TLengthList& depths, bool ticks = true);
 
-    int Count() const { return static_cast<int>(FShapes.size()); }
-    const host::TGksShape* Shape(int index) const { return FShapes.at(static_cast<size_t>(index)).get(); }
+    int Count() const { return FTarget->Count() - FStart; }
+    const host::TGksShape* Shape(int index) const { return FTarget->Items(FStart + index); }
 
     // Whether every coordinate of every shape is finite.
-    bool AllFinite() const;
+    bool AllFinite() const { return FFinite; }
     // Raises EUnfoldError ("<className>: ...") when a coordinate is not
-    // finite; otherwise appends every shape to AShapes, which takes them over
-    // (its owner frees them), and leaves the pattern empty.
+    // finite; otherwise hands every shape to AShapes, which takes them over
+    // (its owner frees them), and leaves the pattern empty. For the pattern
+    // made for AShapes that only gives up its shapes, which are there already.
     void MoveTo(host::TGksShapeList& AShapes, const QString& className);
 
 private:
-    std::vector<std::unique_ptr<host::TGksShape>> FShapes;
+    host::TGksShape* Push(std::unique_ptr<host::TGksShape> shape);
+    // Frees the shapes still owned and takes them out of the list.
+    void FreeOwned();
+    // Appends p to the polyline with bulge 0 and notes whether it is finite.
+    void AddVertex(host::TGksLwPolyline& poly, const host::TPoint2D& p);
+
+    host::TGksShapeList FOwn;
+    host::TGksShapeList* FTarget = &FOwn;
+    // The shapes at FStart ... Count − 1 of *FTarget are the pattern's.
+    int FStart = 0;
+    bool FFinite = true;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// Building blocks of the pipe patterns developed by parallel lines.
+// Building blocks of the pipe tees developed by parallel lines.
 #include "unfold/UnfoldStrips.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 
 namespace pds {
 
+using host::Pi;
 using host::TPoint2D;
 
 namespace {
@@ -13,44 +14,17 @@ namespace {
 // Rounding slack, relative to the size of the piece, for the fit of a hole.
 constexpr double FitSlack = 1e-9;
 
-QString Number(double v)
-{
-    return QString::number(v, 'g', 10);
-}
-
 } // namespace
 
-void AddMainPipeRectangle(TUnfoldPattern& pattern, double xL, double xR, double yT, double yB, int divisions)
+void AddMainPipeRectangle(TUnfoldPattern& pattern, const TMainPipeRect& main)
 {
-    pattern.AddOutline({{xL, yT}, {xR, yT}, {xR, yB}, {xL, yB}});
-    const double step = (yT - yB) / divisions;
-    for (int j = 1; j < divisions; ++j) {
-        const double yj = yT - j * step;
+    const double xL = main.xL;
+    const double xR = main.xR;
+    pattern.AddOutline({{xL, main.yT}, {xR, main.yT}, {xR, main.yB}, {xL, main.yB}});
+    const double step = (main.yT - main.yB) / main.divisions;
+    for (int j = 1; j < main.divisions; ++j) {
+        const double yj = main.yT - j * step;
         pattern.AddTickPair({xL, yj}, {xR, yj});
-    }
-}
-
-TLengthList StripDepths(int count, const std::function<double(int)>& depthAt)
-{
-    TLengthList depths;
-    depths.reserve(static_cast<size_t>(count));
-    for (int m = 0; m < count; ++m)
-        depths.push_back(depthAt(m));
-    return depths;
-}
-
-void AddStripOutline(TUnfoldPattern& pattern, const TParallelStrip& strip, int layer)
-{
-    pattern.AddOutline(ChainAndReversed(strip.Top, strip.Cut), layer);
-}
-
-void RequirePositiveDepths(const TDimensionCheck& check, const TLengthList& depths, const QString& what)
-{
-    for (double d : depths) {
-        check.Finite(what, d);
-        if (!(d > 0.0))
-            check.Fail(QStringLiteral("%1 is too short: the cut reaches its free end (an element line of length %2)")
-                           .arg(what, Number(d)));
     }
 }
 
@@ -66,7 +40,33 @@ void RequireHoleOnMainPipe(const TDimensionCheck& check, const TPointList& hole,
     if (!std::isfinite(lo) || !std::isfinite(hi) || lo < xL - slack || hi > xR + slack)
         check.Fail(QStringLiteral("the hole (from %1 to %2 along the main pipe) reaches over an end of the main pipe "
                                   "(from %3 to %4); lengthen the main pipe or move the crossing point")
-                       .arg(Number(lo), Number(hi), Number(xL), Number(xR)));
+                       .arg(FormatNumber(lo), FormatNumber(hi), FormatNumber(xL), FormatNumber(xR)));
+}
+
+void AddTeePatterns(const TDimensionCheck& check, TUnfoldPattern& pattern, const TPoint2D& stripOrigin,
+                    double step, const TLengthList& depths, const QString& branchLen, const TPointList& hole,
+                    const TMainPipeRect& main)
+{
+    RequirePositiveDepths(check, depths, branchLen);
+    RequireHoleOnMainPipe(check, hole, main.xL, main.xR);
+    pattern.AddStrip(stripOrigin, step, depths);
+    pattern.AddHoleOutline(hole);
+    AddMainPipeRectangle(pattern, main);
+}
+
+void CheckNarrowBranchTee(const TDimensionCheck& check, int AN, double MainInnerD, double BranchInnerD,
+                          double MainLen, double BranchLen, double CrossLen, double BranchAngle, double Maint,
+                          double Brancht)
+{
+    check.Divisions(AN)
+        .Positive(QStringLiteral("MainInnerD"), MainInnerD)
+        .Positive(QStringLiteral("BranchInnerD"), BranchInnerD)
+        .Positive(QStringLiteral("MainLen"), MainLen)
+        .Positive(QStringLiteral("BranchLen"), BranchLen)
+        .Finite(QStringLiteral("CrossLen"), CrossLen)
+        .Between(QStringLiteral("BranchAngle"), BranchAngle, 0.0, Pi)
+        .NonNegative(QStringLiteral("Maint"), Maint)
+        .NonNegative(QStringLiteral("Brancht"), Brancht);
 }
 
 } // namespace pds

@@ -1,7 +1,7 @@
 // Tees of two circular pipes whose axes cross: equal and unequal diameters.
 #include "unfold/TEqualDiaCirPipeTee.h"
 #include "unfold/TVarDiaCirPipeTee.h"
-#include "unfold/Unfold2Support.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "support/GeometryAsserts.h"
 
@@ -16,9 +16,9 @@ using namespace pds;
 using host::Pi;
 using host::TPoint2D;
 using testsupport::ExpectPoint;
-using unfold2::StripOf;
-using unfold2::TShapes;
-using unfold2::TStripView;
+using unfoldtest::StripOf;
+using unfoldtest::TShapes;
+using unfoldtest::TStripView;
 
 // The three patterns of a tee: strip (with 2·n − 2 ticks), hole, main
 // rectangle (with its ticks).
@@ -33,10 +33,10 @@ Tee ReadTee(const TShapes& shapes, int stripDivisions, int mainDivisions)
     const int stripTicks = 2 * (stripDivisions - 1);
     const int mainTicks = 2 * (mainDivisions - 1);
     EXPECT_EQ(shapes.Count(), 3 + stripTicks + mainTicks);
-    Tee t{StripOf(shapes.Poly(0)), unfold2::Vertices(shapes.Poly(1 + stripTicks)),
-          unfold2::Vertices(shapes.Poly(2 + stripTicks))};
+    Tee t{StripOf(shapes.Poly(0)), unfoldtest::StraightVertices(shapes.Poly(1 + stripTicks)),
+          unfoldtest::StraightVertices(shapes.Poly(2 + stripTicks))};
     EXPECT_EQ(t.Strip.Top.size(), static_cast<size_t>(stripDivisions + 1));
-    unfold2::ExpectStripTicks(shapes, 1, t.Strip);
+    unfoldtest::ExpectStripTicks(shapes, 1, t.Strip);
     // Main rectangle ticks: first at the right edge, then at the left edge.
     EXPECT_EQ(t.Main.size(), 4u);
     const double xL = t.Main[0].X, xR = t.Main[1].X, yT = t.Main[0].Y, yB = t.Main[2].Y;
@@ -125,8 +125,8 @@ TEST(TEqualDiaCirPipeTee, StripAndHoleDevelopOneIntersectionCurve)
         TEqualDiaCirPipeTee thin(100, 800, 400, angle, 400, 0);
         TShapes b;
         const Tee u = ExplodeEqual(thin, b, 90);
-        const double cut = unfold2::ChainLength(u.Strip.Cut, 0, static_cast<int>(u.Strip.Cut.size()) - 1);
-        EXPECT_NEAR(unfold2::LoopLength(u.Hole), cut, 1e-5 * cut);
+        const double cut = unfoldtest::ChainLength(u.Strip.Cut, 0, static_cast<int>(u.Strip.Cut.size()) - 1);
+        EXPECT_NEAR(unfoldtest::LoopLength(u.Hole), cut, 1e-5 * cut);
     }
 }
 
@@ -134,13 +134,7 @@ TEST(TEqualDiaCirPipeTee, RepeatedCallsMatchAFreshObject)
 {
     TEqualDiaCirPipeTee used(100, 300, 200, 1.1, 150, 2);
     TEqualDiaCirPipeTee fresh(100, 300, 200, 1.1, 150, 2);
-    TShapes scratch, again, first, moved;
-    used.ExplodeTo(scratch.List, 0, 0, 7);
-    used.ExplodeTo(again.List, 0, 0, 2);
-    fresh.ExplodeTo(first.List, 0, 0, 2);
-    unfold2::ExpectIdenticalShapes(again.List, first.List);
-    used.ExplodeTo(moved.List, 33, -12, 2);
-    unfold2::ExpectShapesMoved(first.List, moved.List, {33, -12}, 1e-9);
+    unfoldtest::ExpectLikeAFreshObject(used, fresh, 7, 2, TPoint2D(33, -12));
 }
 
 TEST(TEqualDiaCirPipeTee, ImpossibleDimensionsAppendNothing)
@@ -167,12 +161,12 @@ TEST(TEqualDiaCirPipeTee, ImpossibleDimensionsAppendNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
-        unfold2::ExpectRejected(
+        unfoldtest::ExpectRejected(
             [&](host::TGksShapeList& list) {
                 TEqualDiaCirPipeTee tee(c.D, c.MainLen, c.BranchLen, c.Angle, c.CrossLen, c.t);
                 tee.ExplodeTo(list, 0, 0, c.AN);
             },
-            c.fragment);
+            "TEqualDiaCirPipeTee", c.fragment);
     }
 }
 
@@ -246,8 +240,8 @@ TEST(TVarDiaCirPipeTee, StripAndHoleDevelopOneIntersectionCurve)
             TVarDiaCirPipeTee tee(200, branchD, 1200, 500, 600, angle, 0, 0);
             TShapes shapes;
             const Tee t = ExplodeVar(tee, shapes, 360);
-            const double cut = unfold2::ChainLength(t.Strip.Cut, 0, static_cast<int>(t.Strip.Cut.size()) - 1);
-            EXPECT_NEAR(unfold2::LoopLength(t.Hole), cut, 1e-5 * cut);
+            const double cut = unfoldtest::ChainLength(t.Strip.Cut, 0, static_cast<int>(t.Strip.Cut.size()) - 1);
+            EXPECT_NEAR(unfoldtest::LoopLength(t.Hole), cut, 1e-5 * cut);
             EXPECT_NEAR(t.Strip.Width(), Pi * branchD, 1e-9);
         }
     }
@@ -257,11 +251,7 @@ TEST(TVarDiaCirPipeTee, RepeatedCallsMatchAFreshObject)
 {
     TVarDiaCirPipeTee used(200, 60, 500, 300, 250, 1.0, 4, 3);
     TVarDiaCirPipeTee fresh(200, 60, 500, 300, 250, 1.0, 4, 3);
-    TShapes scratch, again, first;
-    used.ExplodeTo(scratch.List, 5, 5, 5);
-    used.ExplodeTo(again.List, 0, 0, 2);
-    fresh.ExplodeTo(first.List, 0, 0, 2);
-    unfold2::ExpectIdenticalShapes(again.List, first.List);
+    unfoldtest::ExpectLikeAFreshObject(used, fresh, 5, 2);
 }
 
 TEST(TVarDiaCirPipeTee, ImpossibleDimensionsAppendNothing)
@@ -286,13 +276,13 @@ TEST(TVarDiaCirPipeTee, ImpossibleDimensionsAppendNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
-        unfold2::ExpectRejected(
+        unfoldtest::ExpectRejected(
             [&](host::TGksShapeList& list) {
                 TVarDiaCirPipeTee tee(c.MainD, c.BranchD, c.MainLen, c.BranchLen, c.CrossLen, c.Angle, c.Maint,
                                       c.Brancht);
                 tee.ExplodeTo(list, 0, 0, c.AN);
             },
-            c.fragment);
+            "TVarDiaCirPipeTee", c.fragment);
     }
 }
 

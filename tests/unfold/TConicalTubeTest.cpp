@@ -1,6 +1,6 @@
 // Flat pattern of the right circular cone: one sector on the mid-surface.
 #include "unfold/TConicalTube.h"
-#include "unfold/UnfoldTestHelpers.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "support/GeometryAsserts.h"
 
@@ -20,7 +20,7 @@ TEST(TConicalTube, SectorFromTheApexAlongXAndCounterClockwise)
 {
     TConicalTube cone(100, 100, 2);
     EXPECT_FALSE(cone.TakesDivisionCount());
-    TOwnedShapes shapes;
+    TShapes shapes;
     cone.ExplodeTo(shapes.List, 10, -20);
     ASSERT_EQ(shapes.Count(), 1);
     const TGksLwPolyline* outline = AsPolyline(shapes[0]);
@@ -44,12 +44,12 @@ TEST(TConicalTube, SectorFromTheApexAlongXAndCounterClockwise)
 TEST(TConicalTube, DivisionCountIsIgnoredAndRepeatsShiftWithTheApex)
 {
     TConicalTube cone(300, 80, 0);
-    TOwnedShapes a, b, c;
+    TShapes a, b, c;
     cone.ExplodeTo(a.List, 0, 0);
     cone.ExplodeTo(b.List, 55, 66, 0);
     static_cast<TUnfoldShape&>(cone).ExplodeTo(c.List, 0, 0, 1000);
-    ExpectSameShapesMoved(a.List, b.List, {55, 66}, 1e-9);
-    ExpectSameShapesMoved(a.List, c.List, {0, 0}, 0.0);
+    ExpectShapesMoved(a.List, b.List, {55, 66}, 1e-9);
+    ExpectShapesMoved(a.List, c.List, {0, 0}, 0.0);
     // No preview and no properties.
     EXPECT_FALSE(cone.HasPreview());
     EXPECT_THROW(cone.DrawPreview(nullptr, nullptr, 200, 200), EUnfoldError);

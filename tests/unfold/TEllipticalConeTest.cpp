@@ -1,6 +1,6 @@
 // Flat pattern of the cone over an elliptical base: a fan of triangles.
 #include "unfold/TEllipticalCone.h"
-#include "unfold/UnfoldTestHelpers.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "support/GeometryAsserts.h"
 
@@ -27,7 +27,7 @@ double EllipsePerimeter(double a, double b)
 TEST(TEllipticalCone, ThreeDivisionsGiveFourteenVerticesAndElevenTicks)
 {
     TEllipticalCone cone(300, 200, 250, 2);
-    TOwnedShapes shapes;
+    TShapes shapes;
     const TPoint2D apex(4, 5);
     cone.ExplodeTo(shapes.List, apex.X, apex.Y, 3);
     EXPECT_EQ(cone.LnList().size(), 4u);
@@ -64,7 +64,7 @@ TEST(TEllipticalCone, EdgesSeamsAndAreaMatchTheConeInSpace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.longLen);
         TEllipticalCone cone(c.longLen, c.shortLen, c.height, c.t);
-        TOwnedShapes shapes;
+        TShapes shapes;
         cone.ExplodeTo(shapes.List, 0, 0, N);
         const TGksLwPolyline* outline = AsPolyline(shapes[0]);
         const std::vector<TPoint2D> v = Vertices(*outline);
@@ -113,7 +113,7 @@ TEST(TEllipticalCone, GeneratorsStandAtEqualArcLengthsOfTheKernelEllipse)
 TEST(TEllipticalCone, EqualAxesGiveTheCircularSector)
 {
     TEllipticalCone cone(100, 100, 100, 0);
-    TOwnedShapes shapes;
+    TShapes shapes;
     cone.ExplodeTo(shapes.List, 0, 0, 60);
     const std::vector<TPoint2D> v = Vertices(*AsPolyline(shapes[0]));
     const double L = std::hypot(50.0, 100.0);
@@ -127,12 +127,8 @@ TEST(TEllipticalCone, EqualAxesGiveTheCircularSector)
 TEST(TEllipticalCone, BasePointShiftsAndRepeatsGiveTheSamePattern)
 {
     TEllipticalCone cone(400, 250, 180, 1.5);
-    TOwnedShapes a, b, c;
-    cone.ExplodeTo(a.List, 0, 0, 8);
-    cone.ExplodeTo(b.List, 300, -120, 8);
-    cone.ExplodeTo(c.List, 0, 0, 8);
-    ExpectSameShapesMoved(a.List, b.List, {300, -120}, 1e-9);
-    ExpectSameShapesMoved(a.List, c.List, {0, 0}, 0.0);
+    ExpectMovesAndRepeats([&](host::TGksShapeList& list, double x, double y) { cone.ExplodeTo(list, x, y, 8); },
+                          {300, -120});
 }
 
 TEST(TEllipticalCone, DimensionsThatMakeNoPieceAreRejected)

@@ -1,6 +1,6 @@
 // Y piece whose branch leaves the main pipe's plane.
 #include "unfold/TEqualDiaDifPlaneYTypeTee.h"
-#include "unfold/Unfold2Support.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@ using namespace pds;
 using host::Pi;
 using host::TPoint2D;
 using host::TPoint3D;
-using unfold2::StripOf;
-using unfold2::TShapes;
-using unfold2::TStripView;
+using unfoldtest::StripOf;
+using unfoldtest::TShapes;
+using unfoldtest::TStripView;
 
 double Dot(const TPoint3D& a, const TPoint3D& b)
 {
@@ -175,13 +175,7 @@ TEST(TEqualDiaDifPlaneYTypeTee, RepeatedCallsMatchAFreshObject)
 {
     TEqualDiaDifPlaneYTypeTee used(100, 300, 250, Pi / 6, Pi / 9, 2);
     TEqualDiaDifPlaneYTypeTee fresh(100, 300, 250, Pi / 6, Pi / 9, 2);
-    TShapes scratch, again, first, moved;
-    used.ExplodeTo(scratch.List, 0, 0, 9);
-    used.ExplodeTo(again.List, 0, 0, 2);
-    fresh.ExplodeTo(first.List, 0, 0, 2);
-    unfold2::ExpectIdenticalShapes(again.List, first.List);
-    used.ExplodeTo(moved.List, -7, 3, 2);
-    unfold2::ExpectShapesMoved(first.List, moved.List, {-7, 3}, 1e-9);
+    unfoldtest::ExpectLikeAFreshObject(used, fresh, 9, 2, TPoint2D(-7, 3));
 }
 
 TEST(TEqualDiaDifPlaneYTypeTee, ImpossibleDimensionsAppendNothing)
@@ -207,12 +201,12 @@ TEST(TEqualDiaDifPlaneYTypeTee, ImpossibleDimensionsAppendNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
-        unfold2::ExpectRejected(
+        unfoldtest::ExpectRejected(
             [&](host::TGksShapeList& list) {
                 TEqualDiaDifPlaneYTypeTee tee(c.D, c.MainLen, c.BranchLen, c.A, c.B, c.t);
                 tee.ExplodeTo(list, 0, 0, c.AN);
             },
-            c.fragment);
+            "TEqualDiaDifPlaneYTypeTee", c.fragment);
     }
 }
 

@@ -1,6 +1,6 @@
 // Y piece of three pipes with their axes in one plane.
 #include "unfold/TEqualDiaSamePlaneYTypeTee.h"
-#include "unfold/Unfold2Support.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@ namespace {
 using namespace pds;
 using host::Pi;
 using host::TPoint2D;
-using unfold2::StripOf;
-using unfold2::TShapes;
-using unfold2::TStripView;
+using unfoldtest::StripOf;
+using unfoldtest::TShapes;
+using unfoldtest::TStripView;
 
 struct Strips {
     TStripView Main, Right, Left;
@@ -25,9 +25,9 @@ Strips Explode(TEqualDiaSamePlaneYTypeTee& tee, TShapes& shapes, int AN, double 
     const int per = 1 + 2 * (4 * AN - 1);
     EXPECT_EQ(shapes.Count(), 3 * per);
     Strips s{StripOf(shapes.Poly(0)), StripOf(shapes.Poly(per)), StripOf(shapes.Poly(2 * per))};
-    unfold2::ExpectStripTicks(shapes, 1, s.Main);
-    unfold2::ExpectStripTicks(shapes, 1 + per, s.Right);
-    unfold2::ExpectStripTicks(shapes, 1 + 2 * per, s.Left);
+    unfoldtest::ExpectStripTicks(shapes, 1, s.Main);
+    unfoldtest::ExpectStripTicks(shapes, 1 + per, s.Right);
+    unfoldtest::ExpectStripTicks(shapes, 1 + 2 * per, s.Left);
     return s;
 }
 
@@ -104,13 +104,7 @@ TEST(TEqualDiaSamePlaneYTypeTee, RepeatedCallsMatchAFreshObject)
 {
     TEqualDiaSamePlaneYTypeTee used(100, 300, 250, 200, Pi / 4, Pi / 6, 2);
     TEqualDiaSamePlaneYTypeTee fresh(100, 300, 250, 200, Pi / 4, Pi / 6, 2);
-    TShapes scratch, again, first, moved;
-    used.ExplodeTo(scratch.List, 0, 0, 8);
-    used.ExplodeTo(again.List, 0, 0, 2);
-    fresh.ExplodeTo(first.List, 0, 0, 2);
-    unfold2::ExpectIdenticalShapes(again.List, first.List);
-    used.ExplodeTo(moved.List, 9, 99, 2);
-    unfold2::ExpectShapesMoved(first.List, moved.List, {9, 99}, 1e-9);
+    unfoldtest::ExpectLikeAFreshObject(used, fresh, 8, 2, TPoint2D(9, 99));
 }
 
 TEST(TEqualDiaSamePlaneYTypeTee, ImpossibleDimensionsAppendNothing)
@@ -134,12 +128,12 @@ TEST(TEqualDiaSamePlaneYTypeTee, ImpossibleDimensionsAppendNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
-        unfold2::ExpectRejected(
+        unfoldtest::ExpectRejected(
             [&](host::TGksShapeList& list) {
                 TEqualDiaSamePlaneYTypeTee tee(c.D, c.MainLen, c.RLen, c.LLen, c.R, c.L, c.t);
                 tee.ExplodeTo(list, 0, 0, c.AN);
             },
-            c.fragment);
+            "TEqualDiaSamePlaneYTypeTee", c.fragment);
     }
 }
 

@@ -1,6 +1,6 @@
 // Flat pattern of the rectangle-to-circle transition piece, both directions.
 #include "unfold/TFlatEccentricCirSquareCone.h"
-#include "unfold/UnfoldTestHelpers.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "host/vcl/Graphics.h"
 #include "script/uScriptShapesGraphics.h"
@@ -39,7 +39,7 @@ struct TCirSquarePattern {
     TPoint2D BN() const { return v.back(); }
 };
 
-TCirSquarePattern Explode(const TDims& d, bool isCirSquare, int N, TOwnedShapes& shapes, double x = 0, double y = 0)
+TCirSquarePattern Explode(const TDims& d, bool isCirSquare, int N, TShapes& shapes, double x = 0, double y = 0)
 {
     TFlatEccentricCirSquareCone cone(d.a, d.b, d.r, d.D, d.G, d.h, d.t, isCirSquare);
     cone.ExplodeTo(shapes.List, x, y, N);
@@ -75,7 +75,7 @@ const TDims Example{200, 150, 100, 20, 10, 300, 0};
 TEST(TFlatEccentricCirSquareCone, CircleOnTopExample)
 {
     TFlatEccentricCirSquareCone cone(200, 150, 100, 20, 10, 300, 0, true);
-    TOwnedShapes shapes;
+    TShapes shapes;
     cone.ExplodeTo(shapes.List, 0, 0, 4);
     EXPECT_NEAR(cone.E1(), 302.655, 1e-3);
     EXPECT_NEAR(cone.E2(), 305.941, 1e-3);
@@ -100,7 +100,7 @@ TEST(TFlatEccentricCirSquareCone, CircleOnTopExample)
 
 TEST(TFlatEccentricCirSquareCone, TicksSitOnTheCircleEdgeAndPointToTheirCorners)
 {
-    TOwnedShapes shapes;
+    TShapes shapes;
     const int N = 4;
     const TCirSquarePattern p = Explode(Example, true, N, shapes);
     const auto ticks = Lines(shapes.List);
@@ -142,7 +142,7 @@ TEST(TFlatEccentricCirSquareCone, EdgesSeamsAndAreaMatchThePieceInSpace)
     for (const TDims& d : cases) {
         for (bool isCirSquare : {true, false}) {
             SCOPED_TRACE(testing::Message() << d.D << " " << d.G << " " << isCirSquare);
-            TOwnedShapes shapes;
+            TShapes shapes;
             const TCirSquarePattern p = Explode(d, isCirSquare, N, shapes);
             // The rectangle edge rolls out to the rectangle's perimeter
             // minus the base side, which is the straight S1 S2.
@@ -172,7 +172,7 @@ TEST(TFlatEccentricCirSquareCone, RectangleOnTopMirrorsTheCircleOnTopOfTheOpposi
     };
     for (const TDims& d : cases) {
         SCOPED_TRACE(testing::Message() << d.D << " " << d.G);
-        TOwnedShapes down, up;
+        TShapes down, up;
         const TCirSquarePattern squareOnTop = Explode(d, false, 6, down, 5, 7);
         const TCirSquarePattern circleOnTop = Explode({d.a, d.b, d.r, -d.D, -d.G, d.h, d.t}, true, 6, up, 5, 7);
         ASSERT_EQ(squareOnTop.v.size(), circleOnTop.v.size());
@@ -189,7 +189,7 @@ TEST(TFlatEccentricCirSquareCone, RectangleOnTopMirrorsTheCircleOnTopOfTheOpposi
 TEST(TFlatEccentricCirSquareCone, RectangleOnTopExample)
 {
     TFlatEccentricCirSquareCone cone(200, 150, 100, 20, 10, 300, 0, false);
-    TOwnedShapes shapes;
+    TShapes shapes;
     cone.ExplodeTo(shapes.List, 0, 0, 4);
     EXPECT_NEAR(cone.E1(), 305.941, 1e-3);
     EXPECT_NEAR(cone.E2(), -302.655, 1e-3);
@@ -204,12 +204,8 @@ TEST(TFlatEccentricCirSquareCone, BasePointShiftsAndRepeatsGiveTheSamePattern)
 {
     for (bool isCirSquare : {true, false}) {
         TFlatEccentricCirSquareCone cone(200, 150, 100, 20, 10, 300, 1.5, isCirSquare);
-        TOwnedShapes a, b, c;
-        cone.ExplodeTo(a.List, 0, 0, 5);
-        cone.ExplodeTo(b.List, 40, -90, 5);
-        cone.ExplodeTo(c.List, 0, 0, 5);
-        ExpectSameShapesMoved(a.List, b.List, {40, -90}, 1e-9);
-        ExpectSameShapesMoved(a.List, c.List, {0, 0}, 0.0);
+        ExpectMovesAndRepeats([&](host::TGksShapeList& list, double x, double y) { cone.ExplodeTo(list, x, y, 5); },
+                              {40, -90});
     }
 }
 

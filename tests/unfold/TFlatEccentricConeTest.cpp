@@ -1,6 +1,6 @@
 // Flat pattern of the frustum with parallel, offset end circles.
 #include "unfold/TFlatEccentricCone.h"
-#include "unfold/UnfoldTestHelpers.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "support/GeometryAsserts.h"
 
@@ -20,7 +20,7 @@ using namespace unfoldtest;
 TEST(TFlatEccentricCone, RightFrustumIsOneAnnularSectorBelowTheApex)
 {
     TFlatEccentricCone cone(50, 100, 100, 0);
-    TOwnedShapes shapes;
+    TShapes shapes;
     const TPoint2D apex(7, -3);
     cone.ExplodeTo(shapes.List, apex.X, apex.Y, 0); // AN is not used here
     ASSERT_EQ(shapes.Count(), 1);
@@ -65,7 +65,7 @@ TEST(TFlatEccentricCone, OffsetThresholdChoosesTheCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
         TFlatEccentricCone cone(50, 100, 100, c.offset);
-        TOwnedShapes shapes;
+        TShapes shapes;
         cone.ExplodeTo(shapes.List, 0, 0, 2);
         ASSERT_EQ(shapes.Count(), c.shapes);
         const TGksLwPolyline* outline = AsPolyline(shapes[0]);
@@ -77,7 +77,7 @@ TEST(TFlatEccentricCone, OffsetThresholdChoosesTheCase)
 TEST(TFlatEccentricCone, TwoDivisionsGiveTenVerticesAndSixTicks)
 {
     TFlatEccentricCone cone(50, 100, 100, 30);
-    TOwnedShapes shapes;
+    TShapes shapes;
     cone.ExplodeTo(shapes.List, 0, 0, 2);
     ASSERT_EQ(shapes.Count(), 7);
     const TGksLwPolyline* outline = AsPolyline(shapes[0]);
@@ -122,7 +122,7 @@ TEST(TFlatEccentricCone, EccentricPatternRollsOntoBothCirclesAndKeepsTheArea)
     for (const TObliqueFrustum& f : cases) {
         SCOPED_TRACE(testing::Message() << f.R1 << " " << f.R2 << " " << f.e);
         TFlatEccentricCone cone(f.R1, f.R2, f.H, f.e);
-        TOwnedShapes shapes;
+        TShapes shapes;
         cone.ExplodeTo(shapes.List, 10, 20, N);
         ASSERT_EQ(shapes.Count(), 1 + 2 * N + 2 * (N - 1));
         const std::vector<TPoint2D> v = Vertices(*AsPolyline(shapes[0]));
@@ -149,12 +149,8 @@ TEST(TFlatEccentricCone, BasePointShiftsAndRepeatsGiveTheSamePattern)
 {
     for (double offset : {0.0, 25.0}) {
         TFlatEccentricCone cone(40, 90, 150, offset);
-        TOwnedShapes a, b, c;
-        cone.ExplodeTo(a.List, 0, 0, 12);
-        cone.ExplodeTo(b.List, 123.5, -45.25, 12);
-        cone.ExplodeTo(c.List, 0, 0, 12);
-        ExpectSameShapesMoved(a.List, b.List, {123.5, -45.25}, 1e-9);
-        ExpectSameShapesMoved(a.List, c.List, {0, 0}, 0.0);
+        ExpectMovesAndRepeats([&](host::TGksShapeList& list, double x, double y) { cone.ExplodeTo(list, x, y, 12); },
+                              {123.5, -45.25});
     }
 }
 

@@ -1,7 +1,7 @@
 // Rectangle-to-rectangle transition piece: eight triangles laid out from
 // their true lengths.
 #include "unfold/TFlatEccentricRectConicalTube.h"
-#include "unfold/Unfold2Support.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "support/GeometryAsserts.h"
 
@@ -16,7 +16,7 @@ using namespace pds;
 using host::TPoint2D;
 using host::TPoint3D;
 using testsupport::ExpectPoint;
-using unfold2::TShapes;
+using unfoldtest::TShapes;
 
 struct Dims {
     double BaseLen, BaseWidth, TopWidth, TopLen, Height, OffsetX, OffsetY, t;
@@ -29,7 +29,7 @@ std::vector<TPoint2D> Explode(const Dims& d, TShapes& shapes, double x = 0, doub
     TFlatEccentricRectConicalTube tube(d.BaseLen, d.BaseWidth, d.TopWidth, d.TopLen, d.Height, d.OffsetX,
                                        d.OffsetY, d.t);
     tube.ExplodeTo(shapes.List, x, y);
-    return unfold2::Vertices(shapes.Poly(0));
+    return unfoldtest::StraightVertices(shapes.Poly(0));
 }
 
 // The outline's vertices P4, P2, P1, P6, P8, P9, P7, P0, P3, P5 by their
@@ -169,9 +169,9 @@ TEST(TFlatEccentricRectConicalTube, ThicknessBasePointAndRepeatedCalls)
     thick.ExplodeTo(b.List, 0, 0);
     thick.ExplodeTo(c.List, 0, 0, 99); // the division count is ignored
     thick.ExplodeTo(moved.List, 120, -35);
-    unfold2::ExpectIdenticalShapes(a.List, b.List);
-    unfold2::ExpectIdenticalShapes(b.List, c.List);
-    unfold2::ExpectShapesMoved(a.List, moved.List, {120, -35}, 1e-9);
+    unfoldtest::ExpectIdenticalShapes(a.List, b.List);
+    unfoldtest::ExpectIdenticalShapes(b.List, c.List);
+    unfoldtest::ExpectShapesMoved(a.List, moved.List, {120, -35}, 1e-9);
 }
 
 TEST(TFlatEccentricRectConicalTube, ImpossibleDimensionsAppendNothing)
@@ -194,13 +194,13 @@ TEST(TFlatEccentricRectConicalTube, ImpossibleDimensionsAppendNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
-        unfold2::ExpectRejected(
+        unfoldtest::ExpectRejected(
             [&](host::TGksShapeList& list) {
                 TFlatEccentricRectConicalTube tube(c.d.BaseLen, c.d.BaseWidth, c.d.TopWidth, c.d.TopLen, c.d.Height,
                                                    c.d.OffsetX, c.d.OffsetY, c.d.t);
                 tube.ExplodeTo(list, 0, 0);
             },
-            c.fragment);
+            "TFlatEccentricRectConicalTube", c.fragment);
     }
 }
 

@@ -1,6 +1,6 @@
 // Zigzag offset of an obround pipe: three patterns developed by parallel lines.
 #include "unfold/TLongPipeZigzagElbow.h"
-#include "unfold/Unfold2Support.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@ namespace {
 using namespace pds;
 using host::Pi;
 using host::TPoint2D;
-using unfold2::StripOf;
-using unfold2::TShapes;
-using unfold2::TStripView;
+using unfoldtest::StripOf;
+using unfoldtest::TShapes;
+using unfoldtest::TStripView;
 
 TLongPipeZigzagElbow Example()
 {
@@ -30,9 +30,9 @@ Patterns Read(const TShapes& shapes, int FN)
     const int ticks = 2 * (2 * FN + 1);
     EXPECT_EQ(shapes.Count(), 3 * (1 + ticks));
     Patterns p{StripOf(shapes.Poly(0)), StripOf(shapes.Poly(1 + ticks), false), StripOf(shapes.Poly(2 + 2 * ticks))};
-    unfold2::ExpectStripTicks(shapes, 1, p.First);
-    unfold2::ExpectStripTicks(shapes, 2 + ticks, p.Middle);
-    unfold2::ExpectStripTicks(shapes, 3 + 2 * ticks, p.Third);
+    unfoldtest::ExpectStripTicks(shapes, 1, p.First);
+    unfoldtest::ExpectStripTicks(shapes, 2 + ticks, p.Middle);
+    unfoldtest::ExpectStripTicks(shapes, 3 + 2 * ticks, p.Third);
     return p;
 }
 
@@ -124,14 +124,8 @@ TEST(TLongPipeZigzagElbow, OneDivisionGivesSevenStations)
 TEST(TLongPipeZigzagElbow, RepeatedCallsMatchAFreshObject)
 {
     TLongPipeZigzagElbow used = Example();
-    TShapes scratch, again, fresh, moved;
-    used.ExplodeTo(scratch.List, 0, 0, 9);
-    used.ExplodeTo(again.List, 0, 0, 3);
     TLongPipeZigzagElbow other = Example();
-    other.ExplodeTo(fresh.List, 0, 0, 3);
-    unfold2::ExpectIdenticalShapes(again.List, fresh.List);
-    used.ExplodeTo(moved.List, -40, 25, 3);
-    unfold2::ExpectShapesMoved(fresh.List, moved.List, {-40, 25}, 1e-9);
+    unfoldtest::ExpectLikeAFreshObject(used, other, 9, 3, TPoint2D(-40, 25));
     EXPECT_EQ(used.LnList().size(), 4u);
 }
 
@@ -155,12 +149,12 @@ TEST(TLongPipeZigzagElbow, ImpossibleDimensionsAppendNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
-        unfold2::ExpectRejected(
+        unfoldtest::ExpectRejected(
             [&](host::TGksShapeList& list) {
                 TLongPipeZigzagElbow elbow(c.Len, c.Width, c.First, c.SecLen, c.SecHeight, c.Third, c.t);
                 elbow.ExplodeTo(list, 0, 0, c.AN);
             },
-            c.fragment);
+            "TLongPipeZigzagElbow", c.fragment);
     }
     TLongPipeZigzagElbow elbow = Example();
     EXPECT_THROW(elbow.CalcMainLnPnMn(), EUnfoldError); // no division count yet

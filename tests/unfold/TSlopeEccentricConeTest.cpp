@@ -1,6 +1,6 @@
 // Flat pattern of the offset frustum with one tilted end, by triangulation.
 #include "unfold/TSlopeEccentricCone.h"
-#include "unfold/UnfoldTestHelpers.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "support/GeometryAsserts.h"
 
@@ -50,7 +50,7 @@ struct TSlopePattern {
 TEST(TSlopeEccentricCone, FourDivisionsGiveEighteenVerticesAndFourteenTicks)
 {
     TSlopeEccentricCone cone(100, 60, 0.3, 20, 150, true);
-    TOwnedShapes shapes;
+    TShapes shapes;
     cone.ExplodeTo(shapes.List, 5, 6, 4);
     ASSERT_EQ(shapes.Count(), 1 + 14);
     const TGksLwPolyline* outline = AsPolyline(shapes[0]);
@@ -86,7 +86,7 @@ TEST(TSlopeEccentricCone, ElementLinesAndDiagonalsKeepTheirLengthsInSpace)
         for (int N : {4, 5, 7, 12, 13}) {
             SCOPED_TRACE(testing::Message() << "b " << f.b << " Q " << f.Q << " top " << f.isTop << " N " << N);
             TSlopeEccentricCone cone(f.R1, f.R2, f.Q, f.b, f.h, f.isTop);
-            TOwnedShapes shapes;
+            TShapes shapes;
             cone.ExplodeTo(shapes.List, 0, 0, N);
             const TSlopePattern p{Vertices(*AsPolyline(shapes[0])), N};
             auto at = [&](int i) { return 0.5 * i / N; }; // element line i at the angle i·pi/N
@@ -109,7 +109,7 @@ TEST(TSlopeEccentricCone, DevelopedAreaAndGirthsMatchThePieceInSpace)
         for (int N : {360, 361}) {
             SCOPED_TRACE(N);
             TSlopeEccentricCone cone(f.R1, f.R2, f.Q, f.b, f.h, f.isTop);
-            TOwnedShapes shapes;
+            TShapes shapes;
             cone.ExplodeTo(shapes.List, 0, 0, N);
             const TGksLwPolyline* outline = AsPolyline(shapes[0]);
             const std::vector<TPoint2D> v = Vertices(*outline);
@@ -131,7 +131,7 @@ TEST(TSlopeEccentricCone, WithoutTiltAndOffsetItIsTheRightFrustumSector)
 {
     const double R1 = 100, R2 = 50, h = 100;
     TSlopeEccentricCone cone(R1, R2, 0, 0, h, true);
-    TOwnedShapes shapes;
+    TShapes shapes;
     const int N = 120;
     cone.ExplodeTo(shapes.List, 3, 4, N);
     const TSlopePattern p{Vertices(*AsPolyline(shapes[0])), N};
@@ -155,7 +155,7 @@ TEST(TSlopeEccentricCone, WidthAndHeightDescribeTheLastPattern)
     EXPECT_EQ(cone.Height(), 0.0);
     EXPECT_EQ(std::get<double>(*cone.Property(QStringLiteral("Width"))), 0.0);
     const int N = 6;
-    TOwnedShapes shapes;
+    TShapes shapes;
     cone.ExplodeTo(shapes.List, 10, 20, N);
     const TSlopePattern p{Vertices(*AsPolyline(shapes[0])), N};
     EXPECT_NEAR(cone.Width(), 2 * (10 - p.B(0).X), 1e-9);
@@ -165,7 +165,7 @@ TEST(TSlopeEccentricCone, WidthAndHeightDescribeTheLastPattern)
     EXPECT_EQ(cone.PropertyNames(), (QStringList{QStringLiteral("Width"), QStringLiteral("Height")}));
     // A rejected call leaves them as they were.
     const double w = cone.Width();
-    TOwnedShapes none;
+    TShapes none;
     EXPECT_THROW(cone.ExplodeTo(none.List, 0, 0, 0), EUnfoldError);
     EXPECT_EQ(cone.Width(), w);
 }
@@ -173,12 +173,8 @@ TEST(TSlopeEccentricCone, WidthAndHeightDescribeTheLastPattern)
 TEST(TSlopeEccentricCone, BasePointShiftsAndRepeatsGiveTheSamePattern)
 {
     TSlopeEccentricCone cone(100, 60, 0.3, 40, 150, false);
-    TOwnedShapes a, b, c;
-    cone.ExplodeTo(a.List, 0, 0, 9);
-    cone.ExplodeTo(b.List, -70, 33, 9);
-    cone.ExplodeTo(c.List, 0, 0, 9);
-    ExpectSameShapesMoved(a.List, b.List, {-70, 33}, 1e-9);
-    ExpectSameShapesMoved(a.List, c.List, {0, 0}, 0.0);
+    ExpectMovesAndRepeats([&](host::TGksShapeList& list, double x, double y) { cone.ExplodeTo(list, x, y, 9); },
+                          {-70, 33});
 }
 
 TEST(TSlopeEccentricCone, DimensionsThatMakeNoPieceAreRejected)

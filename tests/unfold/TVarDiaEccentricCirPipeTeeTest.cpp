@@ -1,7 +1,7 @@
 // Tee whose branch axis runs beside the main axis.
 #include "unfold/TVarDiaCirPipeTee.h"
 #include "unfold/TVarDiaEccentricCirPipeTee.h"
-#include "unfold/Unfold2Support.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "support/GeometryAsserts.h"
 
@@ -16,9 +16,9 @@ using namespace pds;
 using host::Pi;
 using host::TPoint2D;
 using testsupport::ExpectPoint;
-using unfold2::StripOf;
-using unfold2::TShapes;
-using unfold2::TStripView;
+using unfoldtest::StripOf;
+using unfoldtest::TShapes;
+using unfoldtest::TStripView;
 
 struct Dims {
     double MainD, BranchD, MainLen, BranchLen, CrossLen, Angle, Maint, Brancht, e;
@@ -43,9 +43,9 @@ Tee Explode(TVarDiaEccentricCirPipeTee& tee, TShapes& shapes, int AN)
     tee.ExplodeTo(shapes.List, 0, 0, AN);
     const int stripTicks = 2 * (4 * AN - 1);
     EXPECT_EQ(shapes.Count(), 3 + stripTicks + 2 * (8 * AN - 1));
-    Tee t{StripOf(shapes.Poly(0)), unfold2::Vertices(shapes.Poly(1 + stripTicks)),
-          unfold2::Vertices(shapes.Poly(2 + stripTicks))};
-    unfold2::ExpectStripTicks(shapes, 1, t.Strip);
+    Tee t{StripOf(shapes.Poly(0)), unfoldtest::StraightVertices(shapes.Poly(1 + stripTicks)),
+          unfoldtest::StraightVertices(shapes.Poly(2 + stripTicks))};
+    unfoldtest::ExpectStripTicks(shapes, 1, t.Strip);
     for (int k = 3 + stripTicks; k < shapes.Count(); ++k)
         EXPECT_EQ(shapes.Line(k).GetLayer(), 15);
     return t;
@@ -91,8 +91,8 @@ TEST(TVarDiaEccentricCirPipeTee, NoOffsetMatchesTheCentredTeeStrip)
         const TStripView c = StripOf(b.Poly(0));
         for (size_t m = 0; m < c.Top.size(); ++m)
             ExpectPoint(e.Strip.Cut[m], c.Cut[m], 1e-9);
-        const std::vector<TPoint2D> cHole = unfold2::Vertices(b.Poly(1 + 2 * 11));
-        const std::vector<TPoint2D> cMain = unfold2::Vertices(b.Poly(2 + 2 * 11));
+        const std::vector<TPoint2D> cHole = unfoldtest::StraightVertices(b.Poly(1 + 2 * 11));
+        const std::vector<TPoint2D> cMain = unfoldtest::StraightVertices(b.Poly(2 + 2 * 11));
         const double T = std::tan(angle), Ro = 104, Rm = 102;
         // Model positions of the right ends, from the crossing point: the
         // centred tee's hole reference lies b short of where the axis meets
@@ -140,8 +140,8 @@ TEST(TVarDiaEccentricCirPipeTee, StripAndHoleDevelopOneIntersectionCurve)
             TVarDiaEccentricCirPipeTee tee(200, 60, 1500, 500, 750, angle, 0, 0, e);
             TShapes shapes;
             const Tee t = Explode(tee, shapes, 360);
-            const double cut = unfold2::ChainLength(t.Strip.Cut, 0, static_cast<int>(t.Strip.Cut.size()) - 1);
-            EXPECT_NEAR(unfold2::LoopLength(t.Hole), cut, 1e-5 * cut);
+            const double cut = unfoldtest::ChainLength(t.Strip.Cut, 0, static_cast<int>(t.Strip.Cut.size()) - 1);
+            EXPECT_NEAR(unfoldtest::LoopLength(t.Hole), cut, 1e-5 * cut);
             EXPECT_EQ(t.Strip.Depths().front(), t.Strip.Depths().back());
         }
     }
@@ -151,11 +151,7 @@ TEST(TVarDiaEccentricCirPipeTee, RepeatedCallsMatchAFreshObject)
 {
     TVarDiaEccentricCirPipeTee used = Make(Example);
     TVarDiaEccentricCirPipeTee fresh = Make(Example);
-    TShapes scratch, again, first;
-    used.ExplodeTo(scratch.List, 0, 0, 6);
-    used.ExplodeTo(again.List, 0, 0, 2);
-    fresh.ExplodeTo(first.List, 0, 0, 2);
-    unfold2::ExpectIdenticalShapes(again.List, first.List);
+    unfoldtest::ExpectLikeAFreshObject(used, fresh, 6, 2);
 }
 
 TEST(TVarDiaEccentricCirPipeTee, ImpossibleDimensionsAppendNothing)
@@ -178,12 +174,12 @@ TEST(TVarDiaEccentricCirPipeTee, ImpossibleDimensionsAppendNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
-        unfold2::ExpectRejected(
+        unfoldtest::ExpectRejected(
             [&](host::TGksShapeList& list) {
                 TVarDiaEccentricCirPipeTee tee = Make(c.d);
                 tee.ExplodeTo(list, 0, 0, c.AN);
             },
-            c.fragment);
+            "TVarDiaEccentricCirPipeTee", c.fragment);
     }
 }
 

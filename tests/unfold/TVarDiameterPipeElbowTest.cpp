@@ -1,7 +1,7 @@
 // Flat patterns of the segmented pipe elbow: parallel lines for equal end
 // radii, one developed cone frustum with cut curves otherwise.
 #include "unfold/TVarDiameterPipeElbow.h"
-#include "unfold/UnfoldTestHelpers.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "host/vcl/Graphics.h"
 #include "script/uScriptShapesGraphics.h"
@@ -25,11 +25,11 @@ TEST(TVarDiameterPipeElbow, EqualRadiiWithinTheToleranceTakeTheParallelLinePath)
     EXPECT_TRUE(TVarDiameterPipeElbow(100, 100.0009, 300, Pi / 2, 0, 3).EqualDia());
     EXPECT_FALSE(TVarDiameterPipeElbow(100.002, 100, 300, Pi / 2, 0, 3).EqualDia());
     TVarDiameterPipeElbow nearlyEqual(100.0005, 100, 300, Pi / 2, 0, 3);
-    TOwnedShapes shapes;
+    TShapes shapes;
     nearlyEqual.ExplodeTo(shapes.List, 0, 0, 8);
     EXPECT_EQ(shapes.Count(), 2 + 60); // two strips with their ticks
     TVarDiameterPipeElbow cone(100.002, 100, 300, Pi / 2, 0, 3);
-    TOwnedShapes coneShapes;
+    TShapes coneShapes;
     cone.ExplodeTo(coneShapes.List, 0, 0, 8);
     EXPECT_EQ(coneShapes.Count(), 63); // cut curves, sector, marks
 }
@@ -37,7 +37,7 @@ TEST(TVarDiameterPipeElbow, EqualRadiiWithinTheToleranceTakeTheParallelLinePath)
 TEST(TVarDiameterPipeElbow, EqualDiameterEndAndMiddlePieces)
 {
     TVarDiameterPipeElbow elbow(100, 100, 300, Pi / 2, 0, 3);
-    TOwnedShapes shapes;
+    TShapes shapes;
     elbow.ExplodeTo(shapes.List, 0, 0, 7);
     EXPECT_EQ(elbow.DivisionCount(), 8);
     ASSERT_EQ(shapes.Count(), 62);
@@ -71,7 +71,7 @@ TEST(TVarDiameterPipeElbow, EqualDiameterEndAndMiddlePieces)
     ExpectMarkLines(Lines(shapes.List), 10);
 
     TVarDiameterPipeElbow twoPieces(100, 100, 300, Pi / 2, 0, 2);
-    TOwnedShapes endOnly;
+    TShapes endOnly;
     twoPieces.ExplodeTo(endOnly.List, 0, 0, 7);
     EXPECT_EQ(endOnly.Count(), 31);
 }
@@ -87,7 +87,7 @@ TEST(TVarDiameterPipeElbow, EqualDiameterPiecesRollOntoTheGirthAndMatchAtTheJoin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m);
         TVarDiameterPipeElbow elbow(c.r, c.r, c.R, c.alpha, c.t, c.m);
-        TOwnedShapes shapes;
+        TShapes shapes;
         elbow.ExplodeTo(shapes.List, 0, 0, AN);
         const auto outlines = Polylines(shapes.List);
         ASSERT_EQ(outlines.size(), 2u);
@@ -116,7 +116,7 @@ TEST(TVarDiameterPipeElbow, EqualDiameterPiecesRollOntoTheGirthAndMatchAtTheJoin
 TEST(TVarDiameterPipeElbow, ConePatternExample)
 {
     TVarDiameterPipeElbow elbow(100, 60, 300, Pi / 2, 0, 3);
-    TOwnedShapes shapes;
+    TShapes shapes;
     elbow.ExplodeTo(shapes.List, 0, 0, 8);
     ASSERT_EQ(shapes.Count(), 63);
     const int N = 8;
@@ -175,7 +175,7 @@ TEST(TVarDiameterPipeElbow, ConePatternRollsOntoBothEndsAndKeepsTheFrustumArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.r0 << " " << c.r1 << " " << c.m);
         TVarDiameterPipeElbow elbow(c.r0, c.r1, c.R, c.alpha, c.t, c.m);
-        TOwnedShapes shapes;
+        TShapes shapes;
         elbow.ExplodeTo(shapes.List, 0, 0, N);
         ASSERT_EQ(shapes.Count(), c.m + (2 * N - 1) * (c.m + 1));
         const TGksLwPolyline* outline = AsPolyline(shapes[c.m - 1]);
@@ -208,7 +208,7 @@ TEST(TVarDiameterPipeElbow, ConePatternRollsOntoBothEndsAndKeepsTheFrustumArea)
 TEST(TVarDiameterPipeElbow, WideningElbowHasItsApexBelowTheBase)
 {
     TVarDiameterPipeElbow elbow(60, 100, 300, Pi / 2, 0, 3);
-    TOwnedShapes shapes;
+    TShapes shapes;
     elbow.ExplodeTo(shapes.List, 0, 0, 8);
     const std::vector<TPoint2D> v = Vertices(*AsPolyline(shapes[2]));
     ExpectPoint(v[8], {0, 0}, 1e-9);
@@ -222,13 +222,13 @@ TEST(TVarDiameterPipeElbow, BasePointShiftsAndRepeatsGiveTheSamePattern)
 {
     for (double top : {100.0, 70.0}) {
         TVarDiameterPipeElbow elbow(100, top, 300, Pi / 2, 1, 4);
-        TOwnedShapes a, b, c, d;
+        TShapes a, b, c, d;
         elbow.ExplodeTo(a.List, 0, 0, 12);
         elbow.ExplodeTo(b.List, -250, 75, 12);
         elbow.ExplodeTo(d.List, 0, 0, 5); // another division count in between
         elbow.ExplodeTo(c.List, 0, 0, 12);
-        ExpectSameShapesMoved(a.List, b.List, {-250, 75}, 1e-9);
-        ExpectSameShapesMoved(a.List, c.List, {0, 0}, 0.0);
+        ExpectShapesMoved(a.List, b.List, {-250, 75}, 1e-9);
+        ExpectShapesMoved(a.List, c.List, {0, 0}, 0.0);
     }
 }
 
@@ -236,7 +236,7 @@ TEST(TVarDiameterPipeElbow, FewerThanTwoPiecesAppendNothing)
 {
     for (int m : {1, 0, -1, -2}) {
         TVarDiameterPipeElbow elbow(100, 60, 300, Pi / 2, 0, m);
-        TOwnedShapes shapes;
+        TShapes shapes;
         EXPECT_NO_THROW(elbow.ExplodeTo(shapes.List, 0, 0, 0));
         EXPECT_EQ(shapes.Count(), 0);
         ExpectPoint(elbow.PrewTopCenterPt(), {0, 0}, 0);

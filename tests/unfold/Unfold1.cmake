@@ -3,7 +3,7 @@
 if(TARGET unfold)
   file(GLOB UNFOLD1_TEST_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_LIST_DIR}/UnfoldCommonTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UnfoldTestHelpers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UnfoldTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFlatEccentricConeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TSlopeEccentricConeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TConicalTubeTest.cpp

@@ -2,7 +2,7 @@
 # Y pieces.
 if(TARGET unfold)
   shapehost_add_test(unfold2_tests SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/Unfold2Support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UnfoldTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFlatEccentricRectConicalTubeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TLongPipeZigzagElbowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TCirPipeTeeTest.cpp

@@ -1,7 +1,7 @@
 // The marker-line and triangle routines and the pattern building blocks
 // shared by the unfolding shapes.
 #include "unfold/UnfoldCommon.h"
-#include "unfold/UnfoldTestHelpers.h"
+#include "unfold/UnfoldTestSupport.h"
 
 #include "support/GeometryAsserts.h"
 
@@ -17,7 +17,7 @@ using host::TPoint2D;
 using testsupport::ExpectPoint;
 using unfoldtest::AsLine;
 using unfoldtest::AsPolyline;
-using unfoldtest::TOwnedShapes;
+using unfoldtest::TShapes;
 
 TEST(UnfoldMarkLines, TickStartsAtQAndPointsTowardsP)
 {
@@ -31,7 +31,7 @@ TEST(UnfoldMarkLines, TickStartsAtQAndPointsTowardsP)
         {{13, 7}, {10, 3}, {10, 3}, {16, 11}},
     };
     for (const Case& c : cases) {
-        TOwnedShapes shapes;
+        TShapes shapes;
         AddMarkLine(shapes.List, c.P, c.Q);
         ASSERT_EQ(shapes.Count(), 1);
         const host::TGksLine* line = AsLine(shapes[0]);
@@ -44,7 +44,7 @@ TEST(UnfoldMarkLines, TickStartsAtQAndPointsTowardsP)
 
 TEST(UnfoldMarkLines, CenterMarkIsTwentyLongCentredOnQ)
 {
-    TOwnedShapes shapes;
+    TShapes shapes;
     AddCenterMarkLine(shapes.List, {30, 0}, {10, 0});
     AddCenterMarkLine(shapes.List, {10, 100}, {10, 0});
     ASSERT_EQ(shapes.Count(), 2);
@@ -59,7 +59,7 @@ TEST(UnfoldMarkLines, CenterMarkIsTwentyLongCentredOnQ)
 
 TEST(UnfoldMarkLines, CoincidentPointsRaiseAndAppendNothing)
 {
-    TOwnedShapes shapes;
+    TShapes shapes;
     EXPECT_THROW(AddMarkLine(shapes.List, {1, 2}, {1, 2}), EUnfoldError);
     EXPECT_THROW(AddCenterMarkLine(shapes.List, {1, 2}, {1, 2}), EUnfoldError);
     EXPECT_THROW(AddMarkLine(shapes.List, {std::nan(""), 2}, {1, 2}), EUnfoldError);
@@ -146,7 +146,7 @@ TEST(UnfoldPatternBuilder, OutlinesTicksAndStripsInOrder)
     const TParallelStrip strip = MakeParallelStrip({5, 0}, 10, {3, 4, 5, 6});
     pattern.AddStrip(strip);
     ASSERT_EQ(pattern.Count(), 1 + 2 * 2);
-    TOwnedShapes shapes;
+    TShapes shapes;
     AddMarkLine(shapes.List, {0, 1}, {0, 0}); // something already there stays first
     pattern.MoveTo(shapes.List, QStringLiteral("TStrip"));
     EXPECT_EQ(pattern.Count(), 0);
@@ -173,7 +173,7 @@ TEST(UnfoldPatternBuilder, NonFiniteCoordinateRaisesAndAppendsNothing)
     TUnfoldPattern pattern;
     pattern.AddOutline({{0, 0}, {1, 0}, {1, 1}});
     pattern.AddOutline({{0, 0}, {std::numeric_limits<double>::infinity(), 0}, {1, 1}});
-    TOwnedShapes shapes;
+    TShapes shapes;
     try {
         pattern.MoveTo(shapes.List, QStringLiteral("TBroken"));
         FAIL() << "no error";
@@ -183,9 +183,74 @@ TEST(UnfoldPatternBuilder, NonFiniteCoordinateRaisesAndAppendsNothing)
     EXPECT_EQ(shapes.Count(), 0); // the pattern frees its shapes itself (LeakSanitizer)
 }
 
+TEST(UnfoldPatternBuilder, PatternForAListAppendsAtOnceAndTakesBackWhatItDidNotHandOver)
+{
+    TShapes shapes;
+    AddMarkLine(shapes.List, {0, 1}, {0, 0});
+    const host::TGksShape* before = shapes[0];
+    {
+        TUnfoldPattern pattern(shapes.List);
+        pattern.AddOutline({{0, 0}, {1, 0}, {1, 1}});
+        pattern.AddTickPair({0, 0}, {0, 20});
+        EXPECT_EQ(pattern.Count(), 3);
+        EXPECT_EQ(shapes.Count(), 4);
+        EXPECT_EQ(pattern.Shape(0), shapes[1]);
+    } // freed without MoveTo: an error on the way (LeakSanitizer checks the frees)
+    ASSERT_EQ(shapes.Count(), 1);
+    EXPECT_EQ(shapes[0], before);
+
+    {
+        TUnfoldPattern pattern(shapes.List);
+        pattern.AddOutline({{0, 0}, {1, 0}, {1, 1}});
+        pattern.AddOutline({{0, 0}, {std::nan(""), 0}, {1, 1}});
+        EXPECT_THROW(pattern.MoveTo(shapes.List, QStringLiteral("TBroken")), EUnfoldError);
+    }
+    EXPECT_EQ(shapes.Count(), 1);
+
+    {
+        TUnfoldPattern pattern(shapes.List);
+        pattern.AddOutline({{0, 0}, {1, 0}, {1, 1}});
+        pattern.MoveTo(shapes.List, QStringLiteral("TFine"));
+        EXPECT_EQ(pattern.Count(), 0);
+    }
+    ASSERT_EQ(shapes.Count(), 2); // handed over: stays after the pattern is gone
+    EXPECT_EQ(shapes[0], before);
+    EXPECT_NE(AsPolyline(shapes[1]), nullptr);
+}
+
+TEST(UnfoldPatternBuilder, DirectStripsBandsAndTickPairsMatchTheGatheredOnes)
+{
+    // Each shortcut must give exactly the shapes of the routine it stands for.
+    const TLengthList depths = {3.25, 4.5, 5.125, 6.0625, 2.5};
+    const TPoint2D origin(5.5, -1.75);
+    const double step = 10.3;
+    TShapes direct, gathered;
+    {
+        TUnfoldPattern pattern(direct.List);
+        pattern.AddStrip(origin, step, depths);
+        pattern.AddStrip(origin, step, depths, false);
+        const TParallelStrip s = MakeParallelStrip(origin, step, depths);
+        pattern.AddBand(s.Top, s.Cut, 3);
+        pattern.AddTickPair({1.5, 2.25}, {-7.75, 9.5});
+        pattern.MoveTo(direct.List, QStringLiteral("TDirect"));
+    }
+    {
+        TUnfoldPattern pattern(gathered.List);
+        const TParallelStrip s = MakeParallelStrip(origin, step, depths);
+        pattern.AddStrip(s);
+        pattern.AddOutline(ChainAndReversed(s.Top, s.Cut));
+        pattern.AddOutline(ChainAndReversed(s.Top, s.Cut), 3);
+        pattern.AddMarkLine({1.5, 2.25}, {-7.75, 9.5});
+        pattern.AddMarkLine({-7.75, 9.5}, {1.5, 2.25});
+        pattern.MoveTo(gathered.List, QStringLiteral("TGathered"));
+    }
+    ASSERT_EQ(direct.Count(), 1 + 2 * 3 + 1 + 1 + 2);
+    unfoldtest::ExpectIdenticalShapes(gathered.List, direct.List);
+}
+
 TEST(UnfoldSectors, SectorAndAnnularSectorOutlines)
 {
-    TOwnedShapes shapes;
+    TShapes shapes;
     shapes.List.Add(NewSectorOutline({1, 2}, 10, 0, host::Pi / 2).release());
     shapes.List.Add(NewAnnularSectorOutline({0, 0}, 20, 10, host::Pi, host::Pi / 2).release());
     const host::TGksLwPolyline* sector = AsPolyline(shapes[0]);
