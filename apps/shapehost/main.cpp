@@ -6,8 +6,25 @@
 #include <QGuiApplication>
 #include <memory>
 
+namespace {
+
+// Without a session (a terminal on a server, a CI job) Qt notes on every start
+// that it picked a runtime folder itself; that says nothing about the verb and
+// only clutters standard error, which carries the program's own messages.
+QtMessageHandler DefaultHandler = nullptr;
+
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    DefaultHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    DefaultHandler = qInstallMessageHandler(FilterMessages);
     const bool gui = argc > 1 && QByteArray(argv[1]) == "gui";
     std::unique_ptr<QGuiApplication> app;
     if (gui) {
