@@ -6,10 +6,20 @@
 #include "host/script/ScriptAuto.h"
 #include "host/vcl/Graphics.h"
 
-#if __has_include("unfold/UnfoldCommon.h")
-#include "unfold/UnfoldCommon.h"
-#define PDS_CAD_FREES_UNFOLD_SHAPES 1
-#endif
+#include "script/uScriptShapesUnfold.h"
+#include "unfold/TConicalTube.h"
+#include "unfold/TEllipticalCone.h"
+#include "unfold/TEqualDiaCirPipeTee.h"
+#include "unfold/TEqualDiaDifPlaneYTypeTee.h"
+#include "unfold/TEqualDiaSamePlaneYTypeTee.h"
+#include "unfold/TFlatEccentricCirSquareCone.h"
+#include "unfold/TFlatEccentricCone.h"
+#include "unfold/TFlatEccentricRectConicalTube.h"
+#include "unfold/TLongPipeZigzagElbow.h"
+#include "unfold/TSlopeEccentricCone.h"
+#include "unfold/TVarDiaCirPipeTee.h"
+#include "unfold/TVarDiaEccentricCirPipeTee.h"
+#include "unfold/TVarDiameterPipeElbow.h"
 
 #include <cmath>
 #include <vector>
@@ -179,6 +189,135 @@ void TCADUtils::Cerr(const QString& str)
     host::ScriptCall(this, [&] { host::OutputDebugStr(str); });
 }
 
+// ---- unfolding shapes -------------------------------------------------------------
+
+namespace {
+
+template <class T, class... A>
+QObject* NewUnfoldShape(A&&... args)
+{
+    return TCADUtils::HandToScript(new TUnfoldShapeObject(std::make_unique<T>(std::forward<A>(args)...)));
+}
+
+} // namespace
+
+QObject* TCADUtils::NewFlatEccentricCone(double ConeTopR, double ConeBaseR, double ConeHeight, double ConeOffset)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TFlatEccentricCone>(ConeTopR, ConeBaseR, ConeHeight, ConeOffset);
+    });
+}
+
+QObject* TCADUtils::NewSlopeEccentricCone(double ABaseR, double ATopR, double AQ, double Ab, double Ah, bool IsTop)
+{
+    return host::ScriptCall(this, [&] { return NewUnfoldShape<TSlopeEccentricCone>(ABaseR, ATopR, AQ, Ab, Ah, IsTop); });
+}
+
+QObject* TCADUtils::NewConicalTube(double CircleD, double h, double t)
+{
+    return host::ScriptCall(this, [&] { return NewUnfoldShape<TConicalTube>(CircleD, h, t); });
+}
+
+QObject* TCADUtils::NewEllipticalCone(double InnerLongLen, double InnerShortLen, double Height, double t)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TEllipticalCone>(InnerLongLen, InnerShortLen, Height, t);
+    });
+}
+
+QObject* TCADUtils::NewVarDiameterPipeElbow(double ABaseR, double ATopR, double AR, double Alpha, double At,
+                                            double Am)
+{
+    return host::ScriptCall(this, [&] {
+        if (!std::isfinite(Am) || std::fabs(Am) > 1e9)
+            RaiseScriptError(QStringLiteral("NewVarDiameterPipeElbow: the number of pieces is not a number"));
+        return NewUnfoldShape<TVarDiameterPipeElbow>(ABaseR, ATopR, AR, Alpha, At, ScriptInt(Am));
+    });
+}
+
+QObject* TCADUtils::NewFlatEccentricCirSquareCone(double ASquareA, double ASquareB, double ACircleR,
+                                                  double AEccentricD, double AEccentricG, double Ah, double At)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TFlatEccentricCirSquareCone>(ASquareA, ASquareB, ACircleR, AEccentricD, AEccentricG,
+                                                           Ah, At, true);
+    });
+}
+
+QObject* TCADUtils::NewFlatEccentricSquareCirCone(double ASquareA, double ASquareB, double ACircleR,
+                                                  double AEccentricD, double AEccentricG, double Ah, double At)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TFlatEccentricCirSquareCone>(ASquareA, ASquareB, ACircleR, AEccentricD, AEccentricG,
+                                                           Ah, At, false);
+    });
+}
+
+QObject* TCADUtils::NewFlatEccentricRectConicalTube(double BaseRectLen, double BaseRectWidth, double TopRectWidth,
+                                                    double TopRectLen, double AHeight, double OffsetX,
+                                                    double OffsetY, double At)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TFlatEccentricRectConicalTube>(BaseRectLen, BaseRectWidth, TopRectWidth, TopRectLen,
+                                                             AHeight, OffsetX, OffsetY, At);
+    });
+}
+
+QObject* TCADUtils::NewLongPipeZigzagElbow(double LongPipeLen, double LongPipeWidth, double FirstLen, double SecLen,
+                                           double SecHeight, double ThirdLen, double Maint)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TLongPipeZigzagElbow>(LongPipeLen, LongPipeWidth, FirstLen, SecLen, SecHeight, ThirdLen,
+                                                    Maint);
+    });
+}
+
+QObject* TCADUtils::NewEqualDiaCirPipeTee(double CircleD, double MainPipeLen, double BranchPipeLen,
+                                          double BranchAngle, double CrossPtLen, double t)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TEqualDiaCirPipeTee>(CircleD, MainPipeLen, BranchPipeLen, BranchAngle, CrossPtLen, t);
+    });
+}
+
+QObject* TCADUtils::NewVarDiaCirPipeTee(double MainInnerD, double BranchInnerD, double MainLen, double BranchLen,
+                                        double CrossLen, double BranchAngle, double Maint, double Brancht)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TVarDiaCirPipeTee>(MainInnerD, BranchInnerD, MainLen, BranchLen, CrossLen, BranchAngle,
+                                                 Maint, Brancht);
+    });
+}
+
+QObject* TCADUtils::NewVarDiaEccentricCirPipeTee(double MainInnerD, double BranchInnerD, double MainLen,
+                                                 double BranchLen, double CrossLen, double BranchAngle, double Maint,
+                                                 double Brancht, double Eccentric)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TVarDiaEccentricCirPipeTee>(MainInnerD, BranchInnerD, MainLen, BranchLen, CrossLen,
+                                                          BranchAngle, Maint, Brancht, Eccentric);
+    });
+}
+
+QObject* TCADUtils::NewEqualDiaDifPlaneYTypeTee(double MainInnerD, double MainLen, double BranchLen,
+                                                double BranchCrossAngle, double MainBranchAngle, double Maint)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TEqualDiaDifPlaneYTypeTee>(MainInnerD, MainLen, BranchLen, BranchCrossAngle,
+                                                         MainBranchAngle, Maint);
+    });
+}
+
+QObject* TCADUtils::NewEqualDiaSamePlaneYTypeTee(double MainInnerD, double MainLen, double Branch1Len,
+                                                 double Branch2Len, double Branch1Angle, double Branch2Angle,
+                                                 double Maint)
+{
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TEqualDiaSamePlaneYTypeTee>(MainInnerD, MainLen, Branch1Len, Branch2Len, Branch1Angle,
+                                                          Branch2Angle, Maint);
+    });
+}
+
 // ---- freeing ----------------------------------------------------------------------
 
 QObject* TCADUtils::HandToScript(QObject* object)
@@ -208,9 +347,6 @@ void TCADUtils::FreeObject(QObject* Obj)
         // using it does not reach freed memory.
         bool ours = ref->Hold() == host::TAutoObject::THold::Script;
         ours = ours || ref->As<host::TGksShape>() || ref->As<host::TGksShapeList>() || ref->As<TScriptPoints>();
-#ifdef PDS_CAD_FREES_UNFOLD_SHAPES
-        ours = ours || ref->As<TUnfoldShape>();
-#endif
         if (ours)
             ref->DeleteObject();
         return;

@@ -78,10 +78,47 @@ public:
     Q_INVOKABLE void Cerr(const QString& str);
 
     // ---- unfolding shapes ----
-    // The constructor methods of the thirteen unfolding shapes go here, one
-    // "New" + class name method per shape, each passing its arguments on to
-    // the class's constructor unchanged and returning the new object through
-    // host::SRNew, which the script frees with FreeAndNilObject.
+    // One "New" + class name method per unfolding shape: each passes its
+    // arguments on to the class's constructor unchanged and in the same order
+    // (angles in radians) and returns the new object, which the script frees
+    // with FreeAndNilObject. The dimensions are checked when the object first
+    // computes its pattern, not here.
+    Q_INVOKABLE QObject* NewFlatEccentricCone(double ConeTopR, double ConeBaseR, double ConeHeight,
+                                              double ConeOffset);
+    Q_INVOKABLE QObject* NewSlopeEccentricCone(double ABaseR, double ATopR, double AQ, double Ab, double Ah,
+                                               bool IsTop);
+    Q_INVOKABLE QObject* NewConicalTube(double CircleD, double h, double t);
+    Q_INVOKABLE QObject* NewEllipticalCone(double InnerLongLen, double InnerShortLen, double Height, double t);
+    // Am, the number of pieces, is rounded to an integer.
+    Q_INVOKABLE QObject* NewVarDiameterPipeElbow(double ABaseR, double ATopR, double AR, double Alpha, double At,
+                                                 double Am);
+    // The circle on top of the rectangle.
+    Q_INVOKABLE QObject* NewFlatEccentricCirSquareCone(double ASquareA, double ASquareB, double ACircleR,
+                                                       double AEccentricD, double AEccentricG, double Ah,
+                                                       double At);
+    // The rectangle on top of the circle.
+    Q_INVOKABLE QObject* NewFlatEccentricSquareCirCone(double ASquareA, double ASquareB, double ACircleR,
+                                                       double AEccentricD, double AEccentricG, double Ah,
+                                                       double At);
+    Q_INVOKABLE QObject* NewFlatEccentricRectConicalTube(double BaseRectLen, double BaseRectWidth,
+                                                         double TopRectWidth, double TopRectLen, double AHeight,
+                                                         double OffsetX, double OffsetY, double At);
+    Q_INVOKABLE QObject* NewLongPipeZigzagElbow(double LongPipeLen, double LongPipeWidth, double FirstLen,
+                                                double SecLen, double SecHeight, double ThirdLen, double Maint);
+    Q_INVOKABLE QObject* NewEqualDiaCirPipeTee(double CircleD, double MainPipeLen, double BranchPipeLen,
+                                               double BranchAngle, double CrossPtLen, double t);
+    Q_INVOKABLE QObject* NewVarDiaCirPipeTee(double MainInnerD, double BranchInnerD, double MainLen,
+                                             double BranchLen, double CrossLen, double BranchAngle, double Maint,
+                                             double Brancht);
+    Q_INVOKABLE QObject* NewVarDiaEccentricCirPipeTee(double MainInnerD, double BranchInnerD, double MainLen,
+                                                      double BranchLen, double CrossLen, double BranchAngle,
+                                                      double Maint, double Brancht, double Eccentric);
+    Q_INVOKABLE QObject* NewEqualDiaDifPlaneYTypeTee(double MainInnerD, double MainLen, double BranchLen,
+                                                     double BranchCrossAngle, double MainBranchAngle,
+                                                     double Maint);
+    Q_INVOKABLE QObject* NewEqualDiaSamePlaneYTypeTee(double MainInnerD, double MainLen, double Branch1Len,
+                                                      double Branch2Len, double Branch1Angle, double Branch2Angle,
+                                                      double Maint);
 
     // Frees an object the script made: a kernel shape, shape list or
     // unfolding object behind an automation reference, a point list, or a
