@@ -1,0 +1,85 @@
+#include "ExpandShapesSupport.h"
+
+#include "host/app/Kqlib.h"
+#include "shapes/uDefinedShapes.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace pds::testing {
+
+QString ExpandShapesFolder()
+{
+    return host::ProgramDir() + "ShapeResources/ExpandShapes/";
+}
+
+QStringList ExpandShapeScripts()
+{
+    return QDir(ExpandShapesFolder()).entryList({"*.js"}, QDir::Files, QDir::Name);
+}
+
+TDuctScript::TDuctScript(const QString& fileName)
+{
+    try {
+        FShape = std::make_unique<TScriptDefinedShape>(ExpandShapesFolder() + fileName);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << fileName.toStdString() << " does not load: " << e.what();
+    }
+}
+
+TDuctScript::~TDuctScript() = default;
+
+void TDuctScript::Set(const std::map<QString, double>& values)
+{
+    for (const auto& [name, value] : values)
+        Shape().SetDimension(name, value);
+}
+
+bool TDuctScript::Valid(QString* message)
+{
+    QString msg;
+    const bool ok = Script().DimensionsValid(msg);
+    if (message)
+        *message = msg;
+    return ok;
+}
+
+std::unique_ptr<TOwnedShapes> TDuctScript::Pattern()
+{
+    auto shapes = std::make_unique<TOwnedShapes>();
+    Shape().CalcGksShapes(*shapes);
+    return shapes;
+}
+
+std::unique_ptr<host::TBitmap> TDuctScript::Preview()
+{
+    auto bmp = std::make_unique<host::TBitmap>(190, 185);
+    bmp->Canvas().SetRecording(true);
+    Script().DrawPreview(&bmp->Canvas(), 190, 185);
+    return bmp;
+}
+
+int CheckSoundPattern(const host::TGksShapeList& shapes)
+{
+    int outlines = 0;
+    for (int i = 0; i < shapes.Count(); ++i) {
+        const host::TGksShape* s = shapes.Items(i);
+        const host::TRect2D box = s->GetBoundBox();
+        EXPECT_TRUE(std::isfinite(box.P1.X) && std::isfinite(box.P1.Y) && std::isfinite(box.P2.X) &&
+                    std::isfinite(box.P2.Y))
+            << "shape " << i << " has a coordinate that is not finite";
+        if (const auto* poly = dynamic_cast<const host::TGksLwPolyline*>(s)) {
+            if (poly->GetLayer() == 0) {
+                EXPECT_TRUE(poly->IsClosed()) << "outline " << i << " is open";
+                EXPECT_GE(poly->GetPointCount(), 2) << "outline " << i;
+                ++outlines;
+            }
+        }
+    }
+    EXPECT_GE(outlines, 1) << "no closed outline";
+    return outlines;
+}
+
+} // namespace pds::testing

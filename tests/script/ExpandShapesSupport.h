@@ -1,0 +1,57 @@
+#pragma once
+// Running a duct-shape script of the program folder from a test: load it,
+// set values, ask for its verdict, compute its pattern, draw its preview.
+#include "host/gks/Cadgks.h"
+#include "host/vcl/Graphics.h"
+#include "script/uScriptShapes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+namespace pds::testing {
+
+// The program folder's duct-shape scripts folder (ends with '/').
+QString ExpandShapesFolder();
+// The file names of the duct-shape scripts there, sorted.
+QStringList ExpandShapeScripts();
+
+// A shape list that frees its shapes with itself.
+class TOwnedShapes : public host::TGksShapeList {
+public:
+    TOwnedShapes() = default;
+    TOwnedShapes(const TOwnedShapes&) = delete;
+    TOwnedShapes& operator=(const TOwnedShapes&) = delete;
+    ~TOwnedShapes() { FreeShapes(); }
+};
+
+class TDuctScript {
+public:
+    // Loads <folder>/<fileName>; the test fails when it does not load.
+    explicit TDuctScript(const QString& fileName);
+    ~TDuctScript();
+
+    TScriptDefinedShape& Shape() { return *FShape; }
+    TScriptShapes& Script() { return *FShape->ScriptShapes(); }
+    bool Loaded() const { return FShape != nullptr; }
+
+    // Sets each value through SetDimension, in the order given.
+    void Set(const std::map<QString, double>& values);
+    // The script's verdict on the current values; its message in `message`.
+    bool Valid(QString* message = nullptr);
+    // The pattern at the current values (owned by the returned list).
+    std::unique_ptr<TOwnedShapes> Pattern();
+    // The preview drawn at 190 x 185 with recording on.
+    std::unique_ptr<host::TBitmap> Preview();
+
+private:
+    std::unique_ptr<TScriptDefinedShape> FShape;
+};
+
+// Every polyline of the list is closed, every coordinate finite; at least
+// one closed outline. Returns the number of closed outlines.
+int CheckSoundPattern(const host::TGksShapeList& shapes);
+
+} // namespace pds::testing
