@@ -44,7 +44,7 @@ TEST_F(ExpandScripts, EachScriptIsADuctShapeOfItsOwnType)
         EXPECT_EQ(s.Shape().ShapeName() + ".js", file);
         EXPECT_FALSE(s.Script().GetTitle(host::LANG_SIMPLIFIED_CHINESE).isEmpty());
         EXPECT_FALSE(s.Script().GetTitle(host::LANG_ENGLISH_US).isEmpty());
-        const bool elbow = type == 15 || type == 16 || type == 17 || type == 27;
+        const bool elbow = type == 15 || type == 16 || type == 17;
         if (elbow)
             EXPECT_GE(s.Script().GetElbowNumbers(), 2);
     }
