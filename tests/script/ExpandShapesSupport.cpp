@@ -71,7 +71,8 @@ int CheckSoundPattern(const host::TGksShapeList& shapes)
                     std::isfinite(box.P2.Y))
             << "shape " << i << " has a coordinate that is not finite";
         if (const auto* poly = dynamic_cast<const host::TGksLwPolyline*>(s)) {
-            if (poly->GetLayer() == 0) {
+            // Outlines may lie on a layer of their own; marker lines are on 15.
+            if (poly->GetLayer() != 15) {
                 EXPECT_TRUE(poly->IsClosed()) << "outline " << i << " is open";
                 EXPECT_GE(poly->GetPointCount(), 2) << "outline " << i;
                 ++outlines;

@@ -50,8 +50,8 @@ private:
     std::unique_ptr<TScriptDefinedShape> FShape;
 };
 
-// Every polyline of the list is closed, every coordinate finite; at least
-// one closed outline. Returns the number of closed outlines.
+// Every polyline off the marker layer is closed, every coordinate finite; at
+// least one closed outline. Returns the number of closed outlines.
 int CheckSoundPattern(const host::TGksShapeList& shapes);
 
 } // namespace pds::testing

@@ -1,0 +1,232 @@
+// The cone scripts: the flat eccentric frustum, the two frustums with a
+// sloped end and the elliptical cone. Each script hands its unfolding class
+// the sizes it shows (angles turned into radians, the arguments in the
+// class's order, the sloped end chosen by the script's type), so its pattern
+// is the class's own; it refuses exactly the sizes the class cannot unfold
+// and keeps those it can; and it names the reason for every impossible input.
+#include "ExpandShapesSupport.h"
+
+#include "ScriptTestSupport.h"
+#include "unfold/TEllipticalCone.h"
+#include "unfold/TFlatEccentricCone.h"
+#include "unfold/TSlopeEccentricCone.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << text.toStdString();
+}
+
+namespace pds::testing {
+namespace {
+
+using TValues = std::map<QString, double>;
+using TMakeUnfold = std::function<std::unique_ptr<TUnfoldShape>(const TValues&)>;
+
+// Degrees to radians the way the scripts turn them.
+double Rad(double deg)
+{
+    return deg * M_PI / 180;
+}
+
+struct TConeScript {
+    const char* File;
+    TMakeUnfold Make; // the class made directly from the script's values
+};
+
+const TConeScript Flat{"平口偏心圆锥台.js", [](const TValues& v) {
+                           return std::make_unique<TFlatEccentricCone>(v.at("TopR"), v.at("BaseR"), v.at("Height"),
+                                                                       v.at("Offset"));
+                       }};
+const TConeScript SlopedBase{"底口倾斜偏心圆锥台.js", [](const TValues& v) {
+                                 return std::make_unique<TSlopeEccentricCone>(v.at("BaseR"), v.at("TopR"),
+                                                                              Rad(v.at("Angle")), v.at("Offset"),
+                                                                              v.at("Height"), false);
+                             }};
+const TConeScript SlopedTop{"异径圆口上斜下平连接管.js", [](const TValues& v) {
+                                return std::make_unique<TSlopeEccentricCone>(v.at("BaseR"), v.at("TopR"),
+                                                                             Rad(v.at("Angle")), v.at("Offset"),
+                                                                             v.at("Height"), true);
+                            }};
+const TConeScript Elliptical{"椭圆锥管.js", [](const TValues& v) {
+                                 return std::make_unique<TEllipticalCone>(v.at("LongLen"), v.at("ShortLen"),
+                                                                          v.at("Height"), v.at("Thickness"));
+                             }};
+
+// The script's defaults with `overrides` on top.
+TValues ValuesOf(TDuctScript& s, const TValues& overrides)
+{
+    TShapeDimensionList dims;
+    s.Shape().GetDimensions(dims);
+    TValues values;
+    for (int i = 0; i < dims.Count(); ++i)
+        values[dims[size_t(i)].Name] = dims[size_t(i)].Data;
+    for (const auto& [name, value] : overrides)
+        values[name] = value;
+    return values;
+}
+
+void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeList& expected)
+{
+    ASSERT_EQ(actual.Count(), expected.Count());
+    for (int i = 0; i < actual.Count(); ++i) {
+        SCOPED_TRACE(i);
+        const host::TGksShape* a = actual.Items(i);
+        const host::TGksShape* e = expected.Items(i);
+        ASSERT_EQ(a->GetKind(), e->GetKind());
+        EXPECT_EQ(a->GetLayer(), e->GetLayer());
+        EXPECT_EQ(a->IsClosed(), e->IsClosed());
+        const auto* pa = dynamic_cast<const host::TGksLwPolyline*>(a);
+        const auto* pe = dynamic_cast<const host::TGksLwPolyline*>(e);
+        if (pa && pe) {
+            ASSERT_EQ(pa->GetPointCount(), pe->GetPointCount());
+            for (int k = 0; k < pa->GetPointCount(); ++k) {
+                EXPECT_NEAR(pa->GetPoint(k).X, pe->GetPoint(k).X, 1e-9);
+                EXPECT_NEAR(pa->GetPoint(k).Y, pe->GetPoint(k).Y, 1e-9);
+                EXPECT_NEAR(pa->GetBulge(k), pe->GetBulge(k), 1e-12);
+            }
+        } else {
+            const auto* la = dynamic_cast<const host::TGksLine*>(a);
+            const auto* le = dynamic_cast<const host::TGksLine*>(e);
+            ASSERT_TRUE(la && le) << "only outlines and marker lines are expected";
+            EXPECT_NEAR(la->GetStartPoint().X, le->GetStartPoint().X, 1e-9);
+            EXPECT_NEAR(la->GetStartPoint().Y, le->GetStartPoint().Y, 1e-9);
+            EXPECT_NEAR(la->GetEndPoint().X, le->GetEndPoint().X, 1e-9);
+            EXPECT_NEAR(la->GetEndPoint().Y, le->GetEndPoint().Y, 1e-9);
+        }
+    }
+}
+
+class ExpandScriptsCones : public ScriptUnitTest {};
+
+// Defaults and sizes near the limits: where the class unfolds, the script
+// accepts and gives the class's pattern at the origin; where the class
+// raises, the script refuses with a reason and gives no pattern.
+TEST_F(ExpandScriptsCones, PatternAndVerdictAreTheClasss)
+{
+    struct Case {
+        const TConeScript& Script;
+        TValues Overrides;
+    };
+    const std::vector<Case> cases = {
+        {Flat, {}},
+        {Flat, {{"Offset", 0}}},                     // right frustum: exact annular sector
+        {Flat, {{"Offset", 0.0005}}},                // still counts as no offset
+        {Flat, {{"TopR", 0}}},                       // oblique cone
+        {Flat, {{"TopR", 420}, {"Offset", -80}}},    // wider top, offset to the other side
+        {Flat, {{"TopR", 300}, {"Offset", 0.0005}}}, // right cylinder: no apex
+        {Flat, {{"TopR", 300}, {"Offset", 0.001}}},  // oblique cylinder: no apex
+        {Flat, {{"TopR", 0}, {"Height", 5}, {"Divisions", 1}}}, // the fan does not close
+        {Flat, {{"TopR", 0}, {"Height", 5}, {"Divisions", 2}}},
+        {SlopedBase, {}},
+        {SlopedBase, {{"Angle", -25}, {"Offset", -60}}},
+        {SlopedBase, {{"Angle", 0}, {"Offset", 0}}},
+        {SlopedBase, {{"Height", 150.0001}}},        // the raised base edge just below the top
+        {SlopedBase, {{"Height", 149.9999}}},
+        {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 1}}},
+        {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 2}}},
+        {SlopedTop, {}},
+        {SlopedTop, {{"Angle", -89}, {"Height", 250}}},
+        {SlopedTop, {{"Height", 100.0001}}},         // the lowered top edge just above the base
+        {SlopedTop, {{"Height", 99.9999}}},
+        {SlopedTop, {{"Angle", 90}}},
+        {SlopedTop, {{"TopR", 1000}, {"BaseR", 1}, {"Height", 5}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 1}}},
+        {Elliptical, {}},
+        {Elliptical, {{"ShortLen", 700}}},           // the axes named the other way round
+        {Elliptical, {{"LongLen", 500}, {"ShortLen", 500}, {"Thickness", 0}}},
+        {Elliptical, {{"Divisions", 1}}},
+    };
+    for (const Case& c : cases) {
+        TDuctScript s(c.Script.File);
+        ASSERT_TRUE(s.Loaded());
+        const TValues values = ValuesOf(s, c.Overrides);
+        std::string trace = c.Script.File;
+        for (const auto& [name, value] : c.Overrides)
+            trace += " " + name.toStdString() + "=" + std::to_string(value);
+        SCOPED_TRACE(trace);
+        s.Set(c.Overrides);
+
+        TOwnedShapes expected;
+        bool classUnfolds = true;
+        try {
+            c.Script.Make(values)->ExplodeTo(expected, 0, 0, int(values.at("Divisions")));
+        } catch (const EUnfoldError&) {
+            classUnfolds = false;
+        }
+        QString message;
+        const bool valid = s.Valid(&message);
+        EXPECT_EQ(valid, classUnfolds) << message.toStdString();
+        EXPECT_EQ(message.isEmpty(), valid);
+        auto pattern = s.Pattern();
+        if (classUnfolds)
+            ExpectSamePattern(*pattern, expected);
+        else
+            EXPECT_EQ(pattern->Count(), 0);
+    }
+}
+
+// Sizes that make no such piece: refused with a reason that names what is
+// wrong, and no pattern.
+TEST_F(ExpandScriptsCones, ImpossibleSizesAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* File;
+        TValues Values;
+        const char* Reason; // part of the expected message
+    };
+    const std::vector<Case> cases = {
+        {Flat.File, {{"TopR", -1}}, "顶圆半径不能小于0"},
+        {Flat.File, {{"BaseR", 0}}, "底圆半径必须大于0"},
+        {Flat.File, {{"Height", 0}}, "高度必须大于0"},
+        {Flat.File, {{"Offset", 0}, {"TopR", 300}}, "无偏心时底圆半径必须大于顶圆半径"},
+        {Flat.File, {{"Offset", 0}, {"TopR", 350}}, "无偏心时底圆半径必须大于顶圆半径"},
+        {Flat.File, {{"TopR", 300}}, "顶圆半径与底圆半径必须不同"},
+        {Flat.File, {{"Divisions", 0}}, "等分数必须至少为1"},
+        {Flat.File, {{"TopR", 0}, {"Height", 5}, {"Divisions", 1}}, "请增加等分数"},
+        {SlopedBase.File, {{"BaseR", 0}}, "底圆半径必须大于0"},
+        {SlopedBase.File, {{"TopR", -5}}, "顶圆半径必须大于0"},
+        {SlopedBase.File, {{"Angle", 90}}, "倾斜角度必须大于-90°且小于90°"},
+        {SlopedBase.File, {{"Angle", -90}}, "倾斜角度必须大于-90°且小于90°"},
+        {SlopedBase.File, {{"Height", 0}}, "高度必须大于0"},
+        {SlopedBase.File, {{"Height", 140}}, "倾斜的底口碰到了顶面：高度必须大于150"},
+        {SlopedBase.File, {{"Divisions", 0}}, "等分数必须至少为1"},
+        {SlopedBase.File, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Divisions", 1}}, "请增加等分数"},
+        {SlopedTop.File, {{"BaseR", -1}}, "底圆半径必须大于0"},
+        {SlopedTop.File, {{"TopR", 0}}, "顶圆半径必须大于0"},
+        {SlopedTop.File, {{"Angle", 120}}, "倾斜角度必须大于-90°且小于90°"},
+        {SlopedTop.File, {{"Height", -3}}, "高度必须大于0"},
+        {SlopedTop.File, {{"Height", 90}}, "倾斜的顶口碰到了底面：高度必须大于100"},
+        {SlopedTop.File, {{"Angle", -30}, {"Height", 90}}, "倾斜的顶口碰到了底面：高度必须大于100"},
+        {SlopedTop.File, {{"Divisions", -2}}, "等分数必须至少为1"},
+        {Elliptical.File, {{"LongLen", 0}}, "长轴内长必须大于0"},
+        {Elliptical.File, {{"ShortLen", -1}}, "短轴内长必须大于0"},
+        {Elliptical.File, {{"Height", 0}}, "锥高必须大于0"},
+        {Elliptical.File, {{"Thickness", -1}}, "板厚不能小于0"},
+        {Elliptical.File, {{"Thickness", 400}}, "板厚必须小于短轴内长和长轴内长"},
+        {Elliptical.File, {{"Divisions", 0}}, "等分数必须至少为1"},
+    };
+    for (const Case& c : cases) {
+        std::string trace = c.File;
+        for (const auto& [name, value] : c.Values)
+            trace += " " + name.toStdString() + "=" + std::to_string(value);
+        SCOPED_TRACE(trace);
+        TDuctScript s(c.File);
+        ASSERT_TRUE(s.Loaded());
+        s.Set(c.Values);
+        QString message;
+        EXPECT_FALSE(s.Valid(&message));
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Reason))) << message.toStdString();
+        EXPECT_EQ(s.Pattern()->Count(), 0);
+    }
+}
+
+} // namespace
+} // namespace pds::testing
