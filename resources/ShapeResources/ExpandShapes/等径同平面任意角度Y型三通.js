@@ -1,0 +1,403 @@
+// 等径同平面任意角度Y型三通 - Y piece of three pipes of one diameter whose
+// axes lie in one plane and meet in one point: the main pipe and a right and
+// a left branch. InnerD is the inner diameter of all three pipes, MainLen,
+// RightLen and LeftLen the lengths from the common point of the axes to each
+// free end, RightAngle and LeftAngle the angles of the branches from the main
+// axis produced beyond the common point (degrees, on either side of it),
+// Thickness the wall thickness. Every two pipes meet in the mitre that
+// bisects their axes. The pattern is three strips side by side: the main
+// pipe, the right branch, the left branch; Divisions divides a quarter of the
+// circumference.
+
+function StdType() {
+  return 26;
+}
+
+function GetTitle(lcid) {
+  return lcid == 2052 ? "等径同平面任意角度Y型三通" : "Equal-diameter Y tee in one plane";
+}
+
+function DimensionsInitial() {
+  dimFloat("InnerD", "管内径", 200, 20000, 1);
+  dimFloat("MainLen", "主管长度", 300, 20000, 1);
+  dimFloat("RightLen", "右支管长度", 350, 20000, 1);
+  dimFloat("LeftLen", "左支管长度", 350, 20000, 1);
+  dimFloat("RightAngle", "右支管夹角", 30, 179, 0);
+  dimFloat("LeftAngle", "左支管夹角", 30, 179, 0);
+  dimFloat("Thickness", "板厚", 2, 100, 0);
+  dimInt("Divisions", "1/4圆周等分数", 12, 360, 1);
+}
+
+// The shortest element line of a pipe of length len whose half is cut by the
+// mitre with a pipe at the angle gamma (radians) to it: the one at the outer
+// radius, shortened by ro / tan(gamma / 2).
+function shortestLine(len, ro, gamma) {
+  return len - ro / Math.tan(gamma / 2);
+}
+
+function checkDimensions(d) {
+  if (d.InnerD <= 0)
+    return "管内径必须大于0";
+  if (d.Thickness < 0)
+    return "板厚不能小于0";
+  if (d.Thickness >= d.InnerD)
+    return "板厚必须小于管内径";
+  if (d.MainLen <= 0)
+    return "主管长度必须大于0";
+  if (d.RightLen <= 0)
+    return "右支管长度必须大于0";
+  if (d.LeftLen <= 0)
+    return "左支管长度必须大于0";
+  if (d.RightAngle < 0)
+    return "右支管夹角不能小于0";
+  if (d.LeftAngle < 0)
+    return "左支管夹角不能小于0";
+  if (d.RightAngle + d.LeftAngle <= 0)
+    return "两支管夹角之和必须大于0";
+  if (d.RightAngle + d.LeftAngle >= 180)
+    return "两支管夹角之和必须小于180度";
+  if (d.Divisions < 1)
+    return "等分数必须至少为1";
+  var ro = d.InnerD / 2 + d.Thickness;
+  var r = rad(d.RightAngle), l = rad(d.LeftAngle);
+  if (shortestLine(d.MainLen, ro, Math.PI - l) <= 0 || shortestLine(d.MainLen, ro, Math.PI - r) <= 0)
+    return "主管长度太短：斜接面切到了主管端口";
+  if (shortestLine(d.RightLen, ro, r + l) <= 0 || shortestLine(d.RightLen, ro, Math.PI - r) <= 0)
+    return "右支管长度太短：斜接面切到了右支管端口";
+  if (shortestLine(d.LeftLen, ro, r + l) <= 0 || shortestLine(d.LeftLen, ro, Math.PI - l) <= 0)
+    return "左支管长度太短：斜接面切到了左支管端口";
+  return "";
+}
+
+function makeUnfold(d) {
+  return CAD.NewEqualDiaSamePlaneYTypeTee(d.InnerD, d.MainLen, d.RightLen, d.LeftLen,
+                                          rad(d.RightAngle), rad(d.LeftAngle), d.Thickness);
+}
+
+function unfoldDivisions(d) {
+  return d.Divisions;
+}
+
+// The three axis directions in the plane of the axes (y up, the main pipe
+// hanging down from the common point at the origin), counter-clockwise:
+// main, right branch, left branch.
+function teeAxes(d) {
+  var r = rad(d.RightAngle), l = rad(d.LeftAngle);
+  return [[0, -1, d.MainLen], [Math.sin(r), Math.cos(r), d.RightLen], [-Math.sin(l), Math.cos(l), d.LeftLen]];
+}
+
+// Where the outlines of the pipe a and the next pipe b counter-clockwise meet:
+// r from each axis, on the mitre between them.
+function teeCorner(a, b, r) {
+  var na = [-a[1], a[0]], nb = [b[1], -b[0]];
+  var k = r / (1 + na[0] * nb[0] + na[1] * nb[1]);
+  return [k * (na[0] + nb[0]), k * (na[1] + nb[1])];
+}
+
+// Front view in the plane of the axes: each pipe's two outlines from the
+// corners to its free end, the free end, and the three mitre lines from the
+// corners to the common point.
+function sketchGeometry(d) {
+  var r = d.InnerD / 2, ax = teeAxes(d), segs = [];
+  var corners = [];
+  for (var i = 0; i < 3; i++)
+    corners.push(teeCorner(ax[i], ax[(i + 1) % 3], r));
+  for (var j = 0; j < 3; j++) {
+    var a = ax[j], ex = a[0] * a[2], ey = a[1] * a[2];
+    var ccw = [-a[1] * r, a[0] * r];   // towards the next pipe
+    var after = corners[j], before = corners[(j + 2) % 3];
+    segs.push([after[0], after[1], ex + ccw[0], ey + ccw[1]]);
+    segs.push([before[0], before[1], ex - ccw[0], ey - ccw[1]]);
+    segs.push([ex + ccw[0], ey + ccw[1], ex - ccw[0], ey - ccw[1]]);
+    segs.push([after[0], after[1], 0, 0]);
+  }
+  return { segs: segs, ellipses: [] };
+}
+
+function DrawTips_InnerD(canvas) {
+  var r = gDims.InnerD / 2;
+  tipLinear(canvas, "D", -r, -gDims.MainLen, r, -gDims.MainLen, -gDims.MainLen, "below");
+}
+
+function DrawTips_MainLen(canvas) {
+  var r = gDims.InnerD / 2;
+  tipLinear(canvas, "L", -r, 0, -r, -gDims.MainLen, -r, "left");
+}
+
+// A branch's length along its outline away from the other branch.
+function tipBranchLen(canvas, text, a, r, fromEnd) {
+  var n = fromEnd ? [a[1], -a[0]] : [-a[1], a[0]];   // the outer side
+  var sx = r * n[0], sy = r * n[1], ex = sx + a[0] * a[2], ey = sy + a[1] * a[2];
+  if (fromEnd)
+    tipSlanted(canvas, text, ex, ey, sx, sy);
+  else
+    tipSlanted(canvas, text, sx, sy, ex, ey);
+}
+
+function DrawTips_RightLen(canvas) {
+  tipBranchLen(canvas, "L1", teeAxes(gDims)[1], gDims.InnerD / 2, true);
+}
+
+function DrawTips_LeftLen(canvas) {
+  tipBranchLen(canvas, "L2", teeAxes(gDims)[2], gDims.InnerD / 2, false);
+}
+
+function DrawTips_RightAngle(canvas) {
+  tipAngle(canvas, "α1", 0, 0, 90, 90 - gDims.RightAngle, 26);
+}
+
+function DrawTips_LeftAngle(canvas) {
+  tipAngle(canvas, "α2", 0, 0, 90, 90 + gDims.LeftAngle, 26);
+}
+
+function DrawTips_Thickness(canvas) {
+  tipNote(canvas, "t = " + gDims.Thickness);
+}
+
+function DrawTips_Divisions(canvas) {
+  tipNote(canvas, "n = " + gDims.Divisions);
+}
+
+// ---------------------------------------------------------------------------
+// The rest is the same in every duct-shape script. What comes before it is
+// particular to the shape:
+// - StdType, GetTitle, DimensionsInitial (through dimFloat and dimInt; angles
+//   in degrees, as the fabricator measures them), and ElbowNumbers for elbows;
+// - checkDimensions(d): why the values d cannot make the piece, or "";
+// - makeUnfold(d): the unfolding object made through CAD (angles converted
+//   with rad), and unfoldDivisions(d): its division count, or null for a
+//   class that takes none;
+// - sketchGeometry(d): a side view of the piece in model units, y up,
+//   {segs: [[x1, y1, x2, y2], ...], ellipses: [[cx, cy, rx, ry], ...]},
+//   drawn as the preview; a script whose class draws its own preview defines
+//   ownPreview(canvas, width, height) instead, which returns true when it drew;
+// - one DrawTips_ function per dimension, which labels what it draws.
+// ---------------------------------------------------------------------------
+
+var gDims = {};       // the current value of every dimension, by its declared name
+var gDecl = {};       // {name, caption, integer} of every dimension, by lower-case name
+var gCanvasW = 190;   // the size of the last preview, which the annotations share
+var gCanvasH = 185;
+
+function dimFloat(name, caption, def, max, min) {
+  AddDimFloat(name, caption, def, max, min);
+  gDims[name] = def;
+  gDecl[name.toLowerCase()] = { name: name, caption: caption, integer: false };
+}
+
+function dimInt(name, caption, def, max, min) {
+  AddDimInt(name, caption, def, max, min);
+  gDims[name] = def;
+  gDecl[name.toLowerCase()] = { name: name, caption: caption, integer: true };
+}
+
+// The host passes names in any letter case, and names never declared too.
+function DimensionsChange(name, value) {
+  var d = gDecl[String(name).toLowerCase()];
+  if (d) {
+    var v = Number(value);
+    gDims[d.name] = d.integer && isFinite(v) ? Math.round(v) : v;
+  }
+}
+
+function rad(deg) {
+  return deg * Math.PI / 180;
+}
+
+// Why the current values cannot make the piece, or "".
+function invalidReason() {
+  for (var key in gDecl)
+    if (!isFinite(gDims[gDecl[key].name]))
+      return gDecl[key].caption + "不是有效的数值";
+  return checkDimensions(gDims);
+}
+
+function DimensionsValid(err) {
+  var reason = invalidReason();
+  if (reason !== "") {
+    err.IsValid = false;
+    err.ErrMsg = reason;
+  }
+}
+
+// The flat pattern, placed with its reference point at the origin. Values
+// that cannot make the piece give no shapes at all.
+function CalcGksShapes(shapes) {
+  if (invalidReason() !== "")
+    return;
+  var u = makeUnfold(gDims), n = unfoldDivisions(gDims);
+  try {
+    if (n === null)
+      u.ExplodeTo(shapes.ShapeList, 0, 0);
+    else
+      u.ExplodeTo(shapes.ShapeList, 0, 0, n);
+  } finally {
+    CAD.FreeAndNilObject(u);
+  }
+}
+
+function DrawPreview(canvas, width, height) {
+  gCanvasW = width > 0 ? width : 190;
+  gCanvasH = height > 0 ? height : 185;
+  if (typeof ownPreview === "function") {
+    ownPreview(canvas, gCanvasW, gCanvasH);
+    return;
+  }
+  var g = sketchGeometry(gDims), v = sketchView(g);
+  if (v === null)
+    return;
+  canvas.Pen.Color = Graphics.Color("clBlack");
+  for (var i = 0; i < g.segs.length; i++) {
+    var s = g.segs[i];
+    canvas.MoveTo(Math.round(v.px(s[0])), Math.round(v.py(s[1])));
+    canvas.LineTo(Math.round(v.px(s[2])), Math.round(v.py(s[3])));
+  }
+  for (var j = 0; j < g.ellipses.length; j++) {
+    var e = g.ellipses[j];
+    Graphics.DrawEllipse(canvas, Math.round(v.px(e[0])), Math.round(v.py(e[1])),
+                         Math.max(2 * e[2] * v.s, 1), Math.max(2 * e[3] * v.s, 1));
+  }
+}
+
+// The mapping of a sketch onto the preview, centred, y axis up, with room
+// around it for the annotations; null when there is nothing finite to show.
+function sketchView(g) {
+  var x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  function take(x, y, rx, ry) {
+    x0 = Math.min(x0, x - rx); x1 = Math.max(x1, x + rx);
+    y0 = Math.min(y0, y - ry); y1 = Math.max(y1, y + ry);
+  }
+  for (var i = 0; i < g.segs.length; i++) {
+    take(g.segs[i][0], g.segs[i][1], 0, 0);
+    take(g.segs[i][2], g.segs[i][3], 0, 0);
+  }
+  for (var j = 0; j < g.ellipses.length; j++)
+    take(g.ellipses[j][0], g.ellipses[j][1], Math.abs(g.ellipses[j][2]), Math.abs(g.ellipses[j][3]));
+  if (!isFinite(x0 + x1 + y0 + y1))
+    return null;
+  var m = Math.min(26, Math.floor(Math.min(gCanvasW, gCanvasH) / 8));   // thumbnails keep a thinner border
+  var s = Math.min((gCanvasW - 2 * m) / Math.max(x1 - x0, 1e-6), (gCanvasH - 2 * m) / Math.max(y1 - y0, 1e-6));
+  var ox = (gCanvasW - (x1 - x0) * s) / 2, oy = (gCanvasH + (y1 - y0) * s) / 2;
+  return {
+    s: s,
+    px: function (x) { return ox + (x - x0) * s; },
+    py: function (y) { return oy - (y - y0) * s; }
+  };
+}
+
+// ---- annotations: drawn on the preview, in canvas pixels -------------------
+
+var gTipGap = 14;   // from the shape's edge to a dimension line
+var gTipEnd = 4;    // extension lines go this far past the dimension line
+
+// The view of the current values at the size of the last preview.
+function tipView() {
+  return sketchView(sketchGeometry(gDims));
+}
+
+// The labels' font: the annotation colour, a size that reads well on the
+// preview.
+function tipFont(canvas) {
+  canvas.Font.Size = 9;
+  canvas.Font.Color = Graphics.Color("clBlue");
+}
+
+// Writes `text` in the labels' font on a white patch centred on the pixel
+// (x, y), or, for a direction (ux, uy), just beyond (x, y) in that
+// direction; always inside the canvas. The brush is left as found.
+function tipLabel(canvas, text, x, y, ux, uy) {
+  var brush = canvas.Brush, color = brush.Color, style = brush.Style;
+  tipFont(canvas);
+  var w = canvas.TextWidth(text) + 4, h = canvas.TextHeight(text);
+  ux = ux || 0;
+  uy = uy || 0;
+  var out = Math.abs(ux) * w / 2 + Math.abs(uy) * h / 2 + (ux || uy ? 2 : 0);
+  var left = Math.round(Math.max(0, Math.min(x + ux * out - w / 2, gCanvasW - w)));
+  var top = Math.round(Math.max(0, Math.min(y + uy * out - h / 2, gCanvasH - h)));
+  brush.Color = Graphics.Color("clWhite");
+  canvas.FillRect(left, top, left + w, top + h);
+  brush.Style = Graphics.BrushStyle("bsClear");
+  canvas.TextOut(left + 2, top, text);
+  brush.Color = color;
+  brush.Style = style;
+}
+
+// A horizontal ("below", "above") or vertical ("left", "right") dimension of
+// the model points (x1, y1) and (x2, y2), its dimension line placed gTipGap
+// pixels beyond the model coordinate `edge` (a y for below/above, an x for
+// left/right), labelled `text`.
+function tipLinear(canvas, text, x1, y1, x2, y2, edge, side) {
+  var v = tipView();
+  if (v === null)
+    return;
+  var along = side === "below" || side === "above" ? 0 : 1;   // canvas axis of the dimension line
+  var sign = side === "below" || side === "right" ? 1 : -1;   // from the shape to the line
+  var a = [v.px(x1), v.py(y1)], b = [v.px(x2), v.py(y2)];
+  // The point farther out in the direction of the extension lines goes first.
+  if ((b[1 - along] - a[1 - along]) * sign > 0) {
+    var t = a;
+    a = b;
+    b = t;
+  }
+  var e = along === 0 ? v.py(edge) : v.px(edge);
+  var len = Math.round(Math.abs(e - a[1 - along])) + gTipGap + gTipEnd;
+  Graphics.DrawTipsLine(canvas, a[0], a[1], b[0], b[1], len, gTipEnd,
+                        along === 0 ? (sign > 0 ? 270 : 90) : (sign > 0 ? 0 : 180));
+  var at = a[1 - along] + sign * (len - gTipEnd);
+  var from = Math.min(a[along], b[along]), to = Math.max(a[along], b[along]);
+  tipFont(canvas);
+  var size = along === 0 ? canvas.TextWidth(text) + 4 : canvas.TextHeight(text);
+  var p = [0, 0], u = [0, 0];
+  p[1 - along] = at;
+  if (to - from >= size + 18) {
+    p[along] = (from + to) / 2;
+  } else if (from > (along === 0 ? gCanvasW : gCanvasH) - to) {
+    p[along] = from - 2;
+    u[along] = -1;
+  } else {
+    p[along] = to + 2;
+    u[along] = 1;
+  }
+  tipLabel(canvas, text, p[0], p[1], u[0], u[1]);
+}
+
+// The length of the slanted model segment (x1, y1) to (x2, y2), with its
+// dimension line to the left of the direction from the first point to the
+// second, labelled `text` beside the middle of the dimension line.
+function tipSlanted(canvas, text, x1, y1, x2, y2) {
+  var v = tipView();
+  if (v === null)
+    return;
+  var ax = v.px(x1), ay = v.py(y1), bx = v.px(x2), by = v.py(y2);
+  Graphics.DrawTipsSlantedLine(canvas, ax, ay, bx, by, gCanvasH / 2, gTipGap, 6);
+  var l = Math.sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay)) || 1;
+  var nx = (by - ay) / l, ny = -(bx - ax) / l;   // the left normal on the screen
+  tipLabel(canvas, text, (ax + bx) / 2 + nx * (gTipGap / 2 + 2), (ay + by) / 2 + ny * (gTipGap / 2 + 2), nx, ny);
+}
+
+// An angle at the model point (x, y) from the direction `from` to the
+// direction `to` (degrees, counter-clockwise, 0 to the right), drawn as an
+// arc of `radius` pixels with an arrow, labelled `text` beside its middle.
+function tipAngle(canvas, text, x, y, from, to, radius) {
+  var v = tipView();
+  if (v === null)
+    return;
+  var px = v.px(x), py = v.py(y), a0 = rad(from), a1 = rad(to);
+  canvas.Pen.Color = Graphics.Color("clBlue");
+  canvas.MoveTo(px + (radius + 6) * Math.cos(a0), py - (radius + 6) * Math.sin(a0));
+  canvas.LineTo(px, py);
+  canvas.LineTo(px + (radius + 6) * Math.cos(a1), py - (radius + 6) * Math.sin(a1));
+  var brushColor = canvas.Brush.Color, brushStyle = canvas.Brush.Style;   // DrawArc sets the brush
+  Graphics.DrawArc(canvas, Math.round(px), Math.round(py), radius, Math.min(from, to), Math.max(from, to));
+  canvas.Brush.Color = brushColor;
+  canvas.Brush.Style = brushStyle;
+  Graphics.DrawArrow(canvas, px + radius * Math.cos(a1), py - radius * Math.sin(a1), to + (to >= from ? 90 : -90));
+  var am = (a0 + a1) / 2;
+  tipLabel(canvas, text, px + (radius + 2) * Math.cos(am), py - (radius + 2) * Math.sin(am), Math.cos(am), -Math.sin(am));
+}
+
+// A note in the preview's top left corner, for dimensions the side view
+// cannot show (a division count, a sheet thickness).
+function tipNote(canvas, text) {
+  tipLabel(canvas, text, 2, 2, 1, 1);
+}
