@@ -16,24 +16,20 @@
 
 namespace pds::shapehost {
 
-namespace {
+TModuleScope::TModuleScope()
+{
+    LoadModule();
+}
 
-// Loads the module for the time of one verb and unloads it on every path; then,
-// as the host does when it closes, keeps the dialog settings and drops what the
-// module registered.
-class TModuleScope {
-public:
-    TModuleScope() { LoadModule(); }
-    ~TModuleScope()
-    {
-        UnloadModule();
-        host::DialogSettings().Save();
-        host::AppSys().ClearRegistrations();
-        host::CommandRegistry().Clear();
-    }
-    TModuleScope(const TModuleScope&) = delete;
-    TModuleScope& operator=(const TModuleScope&) = delete;
-};
+TModuleScope::~TModuleScope()
+{
+    UnloadModule();
+    host::DialogSettings().Save();
+    host::AppSys().ClearRegistrations();
+    host::CommandRegistry().Clear();
+}
+
+namespace {
 
 int RunInfo(FILE* out)
 {
@@ -129,6 +125,8 @@ int RunShapeHost(const QStringList& args, FILE* out, FILE* err)
         TModuleScope module;
         return RunTemplate(*parsed, out, err);
     }
+    if (parsed->Verb == "gui")
+        return RunGui(*parsed, out, err);
 
     PrintError(err, QString("'%1' is not available in this build").arg(parsed->Verb));
     return ExitFailure;

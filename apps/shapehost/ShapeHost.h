@@ -15,4 +15,23 @@ int RunShapeHost(const QStringList& args, FILE* out, FILE* err);
 // "parts DRAWING": one line per part the part definer recognises (ShapeHostParts.cpp).
 int RunParts(const QString& drawingFile, FILE* out, FILE* err);
 
+struct TParsedArgs;
+
+// "gui FILE [--out NEST.dxf]": the shape's parameter dialog through the
+// part-definition command the host starts for such a file; on OK the nest
+// document is saved and its parts are listed (ShapeHostGui.cpp). Needs a
+// QApplication.
+int RunGui(const TParsedArgs& args, FILE* out, FILE* err);
+
+// Loads the module for the time of one verb and unloads it on every path;
+// then, as the host does when it closes, keeps the dialog settings and drops
+// what the module registered.
+class TModuleScope {
+public:
+    TModuleScope();
+    ~TModuleScope();
+    TModuleScope(const TModuleScope&) = delete;
+    TModuleScope& operator=(const TModuleScope&) = delete;
+};
+
 } // namespace pds::shapehost

@@ -22,7 +22,7 @@ const QList<TVerbSyntax>& VerbSyntaxes()
         {"parts", 1, 1, false, {}, {}, "shapehost parts DRAWING.dxf"},
         {"tasks", 1, 1, false, {}, {}, "shapehost tasks TASKS.json", false},
         {"batch", 1, 1, false, {}, {"--nest"}, "shapehost batch WORKBOOK.xlsx [--nest OUT]", false},
-        {"gui", 0, 1, false, {}, {}, "shapehost gui [FILE]", false},
+        {"gui", 0, 1, false, {}, {"--out"}, "shapehost gui [FILE] [--out NEST.dxf]"},
     };
     return verbs;
 }

@@ -1,8 +1,13 @@
 #include "commands/NewDefinedShapeDlgCmd.h"
 
+#include "dialogs/NewDefinedShapeDlg.h"
 #include "host/app/Cadstrs.h"
 #include "host/app/Kqapplc.h"
+#include "host/app/Neststrs.h"
 #include "host/nest/Nestintf.h"
+#include "host/script/Mscripts.h"
+#include "script/uScriptShapes.h"
+#include "shapes/UGcsShapes.h"
 
 namespace pds {
 
@@ -63,6 +68,13 @@ private:
 
 } // namespace
 
+QString ErrorText(const std::exception& Error)
+{
+    if (const auto* script = dynamic_cast<const host::EScriptError*>(&Error))
+        return script->Text();
+    return QString::fromUtf8(Error.what());
+}
+
 void ScaleShapesForUnits(host::TGksShapeList& Shapes)
 {
     if (!host::AppSys().GetUnitConfig().Inch)
@@ -113,15 +125,55 @@ QString TCADDefinedPartDlgCmd::GetCommandCaption() const
 void TCADDefinedPartDlgCmd::BeginCommand()
 {
     TCADNestCommand::BeginCommand();
-    if (ShowParamDialog())
+    bool confirmed = false;
+    try {
+        confirmed = ShowParamDialog();
+    } catch (const std::exception& e) {
+        host::AppSys().ShowMsg(ErrorText(e), 0);
+        confirmed = false;
+    }
+    if (confirmed) {
         Commit();
-    else
-        Cancel();
+        return;
+    }
+    RemoveAddedParts();
+    Cancel();
 }
 
 bool TCADDefinedPartDlgCmd::ShowParamDialog()
 {
+    if (auto* script = dynamic_cast<TScriptDefinedShape*>(FDefinedShape.get())) {
+        TDlgScriptDefinedShape dialog;
+        if (!dialog.GetShapeParams(script))
+            return false;
+        ClearShapes();
+        script->CalcGksShapes(FShapes);
+        ScaleShapesForUnits(FShapes);
+        const bool added = AddBlockPart();
+        if (!added)
+            ShowImportOverflow();
+        return added;
+    }
+    if (auto* gcs = dynamic_cast<TGcsDefinedShape*>(FDefinedShape.get())) {
+        TDlgGcsTemplate dialog;
+        dialog.FCmdExecute = this;
+        dialog.FCmdShapes = &FShapes;
+        return dialog.GetShapeParams(gcs);
+    }
     return false;
+}
+
+void TCADDefinedPartDlgCmd::ShowImportOverflow() const
+{
+    ShowMessage(host::Neststrs::SImportOverflow.arg(host::MaxNestPartCount));
+}
+
+void TCADDefinedPartDlgCmd::RemoveAddedParts()
+{
+    if (FNestDocument)
+        for (host::TGksNestPart* part : FParts)
+            FNestDocument->NestParts().Remove(part).reset();
+    FParts.Clear();
 }
 
 void TCADDefinedPartDlgCmd::InternalCommit()

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <memory>
 
 namespace pds {
@@ -35,6 +36,16 @@ bool IsRejectedDefinition(const host::TDefinePartResult& Result);
 // result's shapes makes the result's part use its convex outline.
 void ApplyConvexOutlineScan(host::TDefinePartResult& Result);
 
+// The text of an error for the user: a script error with its place, any
+// other error's own message.
+QString ErrorText(const std::exception& Error);
+
+// The unit's load and unload: the locale routine of the dialog texts and the
+// three dialog commands are registered; at unload the unit's texts are
+// cleared.
+void NewDefinedShapeDlg_Initialization();
+void NewDefinedShapeDlg_Finalization();
+
 class TCADDefinedPartDlgCmd : public host::TCADNestCommand {
 public:
     // `Param` is not read here; descendants read it to make FDefinedShape.
@@ -43,7 +54,11 @@ public:
 
     // Cadstrs::SImportDefinedPart.
     QString GetCommandCaption() const override;
-    // The inherited operation, then ShowParamDialog: true commits, false cancels.
+    // The inherited operation, then ShowParamDialog: true commits, false
+    // cancels. An error raised while the dialog runs (a failing script) is
+    // shown to the user and cancels the command instead of reaching the host;
+    // parts added before the command was cancelled are taken out again, since
+    // no undo can reach them.
     void BeginCommand() override;
     // The inherited operation, then Redo / Undo of every part of FParts in
     // list order inside one update bracket of the nest document.
@@ -60,8 +75,11 @@ public:
     // several parts, or a rejected part; it stays empty when the nest
     // document refused the part.
     virtual bool DefineParts(QString& Msg);
-    // Runs the command's parameter dialog; true when the command is to be
-    // committed. The base has no dialog and returns false.
+    // Runs the parameter dialog of the command's shape; true when the command
+    // is to be committed. A script shape gets the script dialog and, when
+    // confirmed, becomes one block part (a full nest document is reported);
+    // a constraint template gets the template dialog, which defines the part
+    // itself on OK. Without a shape, or for another kind: false, silently.
     virtual bool ShowParamDialog();
 
     host::TCADView* GetView() const { return FView; }
@@ -84,10 +102,61 @@ protected:
     // document and appends the document's part to FParts; false when the
     // document refuses it.
     bool AddResultPart(const host::TDefinePartResult& Result, int Quantity);
+    // Takes every part of FParts out of the nest document again (and frees
+    // it) and empties FParts: for an attempt that did not go through.
+    void RemoveAddedParts();
+    // The nest document refused a part: SImportOverflow with MaxNestPartCount
+    // in a message box.
+    void ShowImportOverflow() const;
 
     std::unique_ptr<TDefinedShape> FDefinedShape;
     host::TGksShapeList FShapes;
     host::TGksNestPartList FParts;
+};
+
+// "DefStandardPartCmd": a shape file chosen in the part chooser. Param: the
+// file name (a QString, or a pointer to one). The shape is made through the
+// shape factory; a file with an unregistered extension gives no shape and no
+// message. A file that cannot be loaded is reported with its reason ("No such
+// File Exist" when the file is not there) and gives no shape.
+class TCADDefineStandardPartCmd : public TCADDefinedPartDlgCmd {
+public:
+    TCADDefineStandardPartCmd(host::TCADView* AOwner, const host::TCommandParam& Param);
+};
+
+// "DefinedPartFormExpand": a duct shape chosen in the expand-shape picker.
+// Param as for the standard command. Its dialog computes the outline and
+// defines the parts on OK; every recognised part is added, with the duct
+// quantities (see DefineParts).
+class TCADDefinedPartFormExpandCmd : public TCADDefineStandardPartCmd {
+public:
+    using TCADDefineStandardPartCmd::TCADDefineStandardPartCmd;
+
+    // Every part recognised in FShapes is added. Quantities: 10 per part;
+    // for an equal-diameter pipe elbow (a script of type 15) with N pieces
+    // (its ElbowNumbers), 20 per part, except for exactly two parts, where
+    // the larger one (by outline area; the second one when the areas are
+    // equal or an outline is missing) gets (N - 2) x 10 and the other 20.
+    // No quantity is below 1. A rejected result fails the whole attempt
+    // (Msg: SEditPartError) and takes the parts it added out of the nest
+    // document again. Msg on success: the number of parts added.
+    bool DefineParts(QString& Msg) override;
+    // The duct-shape dialog for a script shape; false for anything else.
+    bool ShowParamDialog() override;
+
+    // The quantity of the larger of two elbow parts with N pieces.
+    static int ElbowPieceQuantity(int N);
+};
+
+// "DefOnlinePartCmd": an online part given as script text. Param: a pointer
+// to a TDefinedPartParam record (read only here: the record lives only for
+// the call that starts the command). The record's stream is read as UTF-8
+// text (another encoding when it is no valid UTF-8) and made into a script
+// shape with the part's name and id. A script that cannot be compiled or run
+// is reported and gives no shape, so the command cancels.
+class TCADDefinedPartFormStringCmd : public TCADDefinedPartDlgCmd {
+public:
+    TCADDefinedPartFormStringCmd(host::TCADView* AOwner, const host::TCommandParam& Param);
 };
 
 } // namespace pds

@@ -1,5 +1,6 @@
 #include "module/Module.h"
 
+#include "commands/NewDefinedShapeDlgCmd.h"
 #include "script/uScriptShapes.h"
 #include "shapes/UGcsShapes.h"
 #include "shapes/uDefinedShapes.h"
@@ -20,6 +21,7 @@ const TUnitEntry Units[] = {
     {"uDefinedShapes", uDefinedShapes_Initialization, uDefinedShapes_Finalization},
     {"uScriptShapes", uScriptShapes_Initialization, uScriptShapes_Finalization},
     {"UGcsShapes", UGcsShapes_Initialization, UGcsShapes_Finalization},
+    {"NewDefinedShapeDlg", NewDefinedShapeDlg_Initialization, NewDefinedShapeDlg_Finalization},
 };
 
 bool Loaded = false;

@@ -3,6 +3,7 @@
 #include "host/app/Cadstrs.h"
 #include "host/app/Kqapplc.h"
 #include "host/nest/Nestintf.h"
+#include "host/script/Mscripts.h"
 
 #include "../host/nest/NestShapes.h"
 
@@ -312,6 +313,24 @@ TEST_F(DefinedPartCmdTest, CancelledDialogAddsNothing)
     TCADDefinedPartDlgCmd base(&View, {});
     EXPECT_FALSE(base.ShowParamDialog());
     EXPECT_EQ(base.DefinedShape(), nullptr);
+}
+
+TEST_F(DefinedPartCmdTest, ErrorInTheDialogIsShownAndTakesItsPartsBack)
+{
+    auto cmd = Make<TAllPartsCmd>();
+    cmd->Dialog = [](TTestPartCmd& c) -> bool {
+        c.ComputePlate();
+        QString msg;
+        c.DefineParts(msg);
+        throw EScriptError("Width is not defined", "/shapes/Flange.js", 7);
+    };
+    TCADCommand* begun = nullptr;
+    EXPECT_NO_THROW(begun = View.CommandManager()->BeginCommand(std::move(cmd)));
+    EXPECT_EQ(begun, nullptr);
+    EXPECT_EQ(Messages.Texts(), QStringList{"Width is not defined (/shapes/Flange.js, line 7)"});
+    EXPECT_EQ(Parts().GetCount(), 0);
+    EXPECT_FALSE(View.CommandManager()->CanUndo());
+    EXPECT_TRUE(Service->Notifications().empty());
 }
 
 TEST_F(DefinedPartCmdTest, UndoAndRedoRunInOneUpdateBracketInListOrder)

@@ -45,8 +45,9 @@ TEST_F(ExpandScripts, EachScriptIsADuctShapeOfItsOwnType)
         EXPECT_FALSE(s.Script().GetTitle(host::LANG_SIMPLIFIED_CHINESE).isEmpty());
         EXPECT_FALSE(s.Script().GetTitle(host::LANG_ENGLISH_US).isEmpty());
         const bool elbow = type == 15 || type == 16 || type == 17;
-        if (elbow)
+        if (elbow) {
             EXPECT_GE(s.Script().GetElbowNumbers(), 2);
+        }
     }
 }
 

@@ -245,10 +245,12 @@ TEST_F(ExpandScriptsYTees, ScriptAcceptsExactlyWhatTheClassUnfolds)
             QString message;
             const bool valid = s.Valid(&message);
             EXPECT_EQ(valid, unfolds) << message.toStdString();
-            if (valid && unfolds)
+            if (valid && unfolds) {
                 ExpectSamePattern(*s.Pattern(), expected);
-            if (!valid)
+            }
+            if (!valid) {
                 EXPECT_FALSE(message.isEmpty());
+            }
             (valid ? accepted : rejected) += 1;
             // the next combination, the last axis fastest
             more = false;

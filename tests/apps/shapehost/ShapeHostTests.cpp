@@ -72,7 +72,7 @@ TEST(ShapeHost, HelpShowsWhatEachVerbAccepts)
         {"parts", {"DRAWING.dxf"}, true},
         {"tasks", {"TASKS.json"}, false},
         {"batch", {"WORKBOOK.xlsx", "--nest OUT"}, false},
-        {"gui", {"[FILE]"}, false},
+        {"gui", {"[FILE]", "--out NEST.dxf"}, true},
     };
     const QStringList lines = r.Out.split('\n');
     for (const TCase& c : cases) {
@@ -86,11 +86,8 @@ TEST(ShapeHost, HelpShowsWhatEachVerbAccepts)
             EXPECT_TRUE(line.contains(part)) << line.toStdString();
         EXPECT_EQ(line.contains("not available in this build"), !c.Available) << line.toStdString();
     }
-    for (const QString& verb : QStringList{"tasks", "batch", "gui"}) {
-        QStringList args{verb};
-        if (verb != "gui")
-            args << "x";
-        const TRun run = RunHost(args);
+    for (const QString& verb : QStringList{"tasks", "batch"}) {
+        const TRun run = RunHost({verb, "x"});
         EXPECT_EQ(run.Code, ExitFailure) << verb.toStdString();
         EXPECT_EQ(run.Err, QString("shapehost: '%1' is not available in this build\n").arg(verb));
     }

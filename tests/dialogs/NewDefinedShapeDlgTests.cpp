@@ -1,0 +1,377 @@
+// The parameter dialog as a user meets it: the form, the grid with its
+// editor, the preview, the warning line and the values kept per shape. The
+// script dialog with the bundled flange (法兰.js) serves as the dialog under
+// test wherever the base's behaviour is shown.
+#include "DialogTestSupport.h"
+
+#include "host/app/Kqmui.h"
+#include "host/app/Kqsettings.h"
+#include "host/vcl/SysUtilsFmt.h"
+#include "touch/TcCalcEdit.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace pds;
+using namespace dialogtest;
+using ::testing::ElementsAre;
+
+class ParamDialogTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        Flange = ScriptShape(BundledScript("法兰.js"));
+    }
+    // The flange's dialog, shown without a modal loop.
+    std::unique_ptr<TDlgScriptDefinedShape> Open()
+    {
+        auto dlg = std::make_unique<TDlgScriptDefinedShape>();
+        dlg->FShape = Flange.get();
+        dlg->FScriptShape = Flange.get();
+        ShowDialog(*dlg);
+        return dlg;
+    }
+    double ScriptValue(const QString& name)
+    {
+        for (const auto& d : Flange->ScriptShapes()->Dimensions())
+            if (d->Dimension.Name == name)
+                return d->Value.toDouble();
+        ADD_FAILURE() << "no dimension " << name.toStdString();
+        return 0;
+    }
+    std::unique_ptr<TScriptDefinedShape> Flange;
+};
+
+TEST_F(ParamDialogTest, FormHasTheComponentsAtTheirPlaces)
+{
+    TDlgNewDefinedShape dlg;
+    EXPECT_EQ(dlg.size(), QSize(549, 375));
+    EXPECT_EQ(dlg.windowTitle(), "新建标准零件");
+    struct Place {
+        const char* name;
+        QRect geometry;
+        const char* parent;
+    };
+    const Place places[] = {
+        {"Shape1", {0, 0, 549, 73}, "DlgNewDefinedShape"},
+        {"pnBottom", {0, 334, 549, 41}, "DlgNewDefinedShape"},
+        {"grpParams", {16, 80, 281, 242}, "DlgNewDefinedShape"},
+        {"grpThumbnail", {313, 80, 208, 220}, "DlgNewDefinedShape"},
+        {"ImagePreview", {9, 24, 190, 185}, "grpThumbnail"},
+        {"gdParams", {8, 25, 270, 223}, "grpParams"},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        auto* w = dlg.findChild<QWidget*>(p.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), p.geometry);
+        EXPECT_EQ(w->parentWidget()->objectName(), p.parent);
+    }
+    EXPECT_EQ(dlg.lblTitle->pos(), QPoint(20, 16));
+    EXPECT_EQ(dlg.lblHint->pos(), QPoint(20, 46));
+    EXPECT_EQ(dlg.lblWarning->pos(), QPoint(330, 313));
+    EXPECT_EQ(dlg.lblTitle->text(), "新建标准零件");
+    EXPECT_EQ(dlg.lblHint->text(), "请输入标准零件参数，以便生成新的标准零件图。");
+    EXPECT_TRUE(dlg.lblTitle->font().bold());
+    EXPECT_EQ(dlg.lblTitle->font().pixelSize(), 17);
+    EXPECT_TRUE(dlg.lblWarning->font().bold());
+    EXPECT_EQ(dlg.lblWarning->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(dlg.lblWarning->text().isEmpty());
+    EXPECT_EQ(dlg.grpParams->title(), "参数");
+    EXPECT_EQ(dlg.grpThumbnail->title(), "预览");
+    EXPECT_EQ(dlg.btnOK->text(), "确定");
+    EXPECT_TRUE(dlg.btnOK->isDefault());
+    EXPECT_EQ(dlg.btnCancel->text(), "取消");
+    EXPECT_EQ(dlg.pnNoParamNotice->text(), "该模板没有可供编辑的参数!");
+    EXPECT_FALSE(dlg.pnNoParamNotice->isVisibleTo(&dlg));
+    // The editor: hidden, 65 x 21, with its number pad.
+    EXPECT_FALSE(dlg.CalcEditInput->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.CalcEditInput->size(), QSize(65, 21));
+    EXPECT_TRUE(dlg.CalcEditInput->CalculatorVisible());
+    EXPECT_FALSE(dlg.CalcEditInput->IntegersOnly());
+    EXPECT_EQ(dlg.CalcEditInput->DisplayFormat(), ",0;(,0)");
+    // The grid: two columns, no headers, no editing, vertical scroll bar only.
+    EXPECT_EQ(dlg.gdParams->columnCount(), 2);
+    EXPECT_FALSE(dlg.gdParams->horizontalHeader()->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.gdParams->verticalHeader()->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.gdParams->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(dlg.gdParams->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The preview starts white.
+    EXPECT_EQ(dlg.PreviewCanvas().Pixel(95, 92), host::clWhite);
+}
+
+TEST_F(ParamDialogTest, FirstShowingShowsDefaultsAndTheNextTheSavedValues)
+{
+    {
+        auto dlg = Open();
+        EXPECT_EQ(dlg->windowTitle(), "新建法兰");
+        EXPECT_EQ(dlg->lblTitle->text(), "新建法兰");
+        EXPECT_EQ(dlg->lblHint->text(), "请输入参数，以便生成新的法兰");
+        EXPECT_THAT(ValueColumn(*dlg), ElementsAre("150", "50", "100", "10", "6"));
+        EXPECT_EQ(dlg->gdParams->Cell(0, 0), "外圆半径");
+        ClickRow(*dlg, 0);
+        TypeValue(*dlg, "180.5");
+        ClickRow(*dlg, 4);
+        TypeValue(*dlg, "8");
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+        EXPECT_EQ(dlg->result(), 1);
+    }
+    // Stored under the standard type's name, the integer as an integer.
+    auto section = host::DialogSettings().GetDialogSettings("ssFlange");
+    EXPECT_EQ(section->GetValue("RadiusOuter"), QVariant(180.5));
+    EXPECT_EQ(section->GetValue("HoleCount"), QVariant(8));
+    EXPECT_EQ(section->GetValue("RadiusInner"), QVariant(50.0));
+
+    auto again = ScriptShape(BundledScript("法兰.js"));
+    TDlgScriptDefinedShape dlg;
+    dlg.FShape = again.get();
+    dlg.FScriptShape = again.get();
+    ShowDialog(dlg);
+    EXPECT_THAT(ValueColumn(dlg), ElementsAre("180.5", "50", "100", "10", "8"));
+    // The script got the saved values too.
+    EXPECT_EQ(again->ScriptShapes()->Dimensions()[0]->Value.toDouble(), 180.5);
+}
+
+TEST_F(ParamDialogTest, EditorValuesOutsideTheRangeAreIgnored)
+{
+    const QString script = WriteShapeScript("range.js",
+                                            "AddDimFloat('W', 'Width', 50, 100, 10);\n"
+                                            "AddDimFloat('Free', 'Free', 5, 0, 0);");
+    auto shape = ScriptShape(script);
+    TDlgScriptDefinedShape dlg;
+    dlg.FShape = shape.get();
+    dlg.FScriptShape = shape.get();
+    ShowDialog(dlg);
+    struct Case {
+        int row;
+        double value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 9.9999995, true}, {0, 9.9, false},   {0, 100.0000005, true},
+        {0, 100.5, false},    {0, 10, true},     {1, -5, true},   // Min and Max 0: no range
+        {1, 1e6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " value " << c.value);
+        ClickRow(dlg, c.row);
+        ASSERT_TRUE(dlg.CalcEditInput->isVisible());
+        const QString before = dlg.gdParams->Cell(1, c.row);
+        const double scriptBefore = shape->ScriptShapes()->Dimensions()[c.row]->Value.toDouble();
+        dlg.CalcEditInput->SetDisplayFormat("0.#######");
+        dlg.CalcEditInput->SetValue(c.value);
+        if (c.accepted) {
+            EXPECT_EQ(dlg.gdParams->Cell(1, c.row), host::FloatToStr(c.value));
+            EXPECT_DOUBLE_EQ(shape->ScriptShapes()->Dimensions()[c.row]->Value.toDouble(), c.value);
+        } else {
+            EXPECT_EQ(dlg.gdParams->Cell(1, c.row), before);
+            EXPECT_EQ(shape->ScriptShapes()->Dimensions()[c.row]->Value.toDouble(), scriptBefore);
+        }
+    }
+}
+
+TEST_F(ParamDialogTest, UpOnTheFirstRowAndDownOnTheLastChangeNothing)
+{
+    auto dlg = Open();
+    struct Case {
+        int row;
+        Qt::Key key;
+    };
+    for (const Case c : {Case{0, Qt::Key_Up}, Case{4, Qt::Key_Down}, Case{4, Qt::Key_Tab}}) {
+        SCOPED_TRACE(c.row);
+        ClickRow(*dlg, c.row);
+        const QRect editorAt = dlg->CalcEditInput->geometry();
+        dlg->PreviewCanvas().ClearCalls();
+        QTest::keyClick(dlg->CalcEditInput, c.key);
+        EXPECT_EQ(dlg->SelTag, c.row);
+        EXPECT_EQ(dlg->gdParams->Row(), c.row);
+        EXPECT_EQ(dlg->CalcEditInput->geometry(), editorAt);
+        EXPECT_TRUE(dlg->PreviewCanvas().Calls().empty()) << "the preview was drawn again";
+        EXPECT_TRUE(dlg->CalcEditInput->hasFocus());
+    }
+}
+
+TEST_F(ParamDialogTest, DownUpAndTabMoveTheEditorFromRowToRow)
+{
+    auto dlg = Open();
+    ClickRow(*dlg, 0);
+    const int top0 = dlg->CalcEditInput->y();
+    QTest::keyClick(dlg->CalcEditInput, Qt::Key_Tab);
+    EXPECT_EQ(dlg->SelTag, 1);
+    EXPECT_EQ(dlg->gdParams->Row(), 1);
+    EXPECT_EQ(dlg->CalcEditInput->y(), top0 + 21);
+    EXPECT_EQ(dlg->CalcEditInput->text(), "50");
+    // Tab never reaches the buttons.
+    EXPECT_TRUE(dlg->CalcEditInput->hasFocus());
+    EXPECT_FALSE(dlg->btnOK->hasFocus());
+    QTest::keyClick(dlg->CalcEditInput, Qt::Key_Down);
+    QTest::keyClick(dlg->CalcEditInput, Qt::Key_Down);
+    EXPECT_EQ(dlg->SelTag, 3);
+    QTest::keyClick(dlg->CalcEditInput, Qt::Key_Up);
+    EXPECT_EQ(dlg->SelTag, 2);
+    EXPECT_EQ(dlg->gdParams->Row(), 2);
+    EXPECT_EQ(dlg->CalcEditInput->text(), "100");
+    EXPECT_TRUE(dlg->CalcEditInput->hasFocus());
+    // The integer row gets an integers-only editor.
+    QTest::keyClick(dlg->CalcEditInput, Qt::Key_Down);
+    QTest::keyClick(dlg->CalcEditInput, Qt::Key_Down);
+    EXPECT_TRUE(dlg->CalcEditInput->IntegersOnly());
+    EXPECT_EQ(dlg->CalcEditInput->Min(), 2);
+    EXPECT_EQ(dlg->CalcEditInput->Max(), 360);
+}
+
+TEST_F(ParamDialogTest, ClickBelowTheLastRowRedrawsThePreviewButLeavesTheEditor)
+{
+    auto dlg = Open();
+    ClickRow(*dlg, 2);
+    const QRect editorAt = dlg->CalcEditInput->geometry();
+    dlg->PreviewCanvas().ClearCalls();
+    QTest::mouseClick(dlg->gdParams->viewport(), Qt::LeftButton, {}, QPoint(180, 21 * 5 + 30));
+    EXPECT_EQ(dlg->SelTag, 2);
+    EXPECT_FALSE(dlg->PreviewCanvas().Calls().empty());
+    EXPECT_EQ(dlg->CalcEditInput->geometry(), editorAt);
+    EXPECT_FALSE(dlg->CalcEditInput->hasFocus());
+    // A click on a row lays the editor over it again.
+    ClickRow(*dlg, 1);
+    EXPECT_EQ(dlg->SelTag, 1);
+    EXPECT_TRUE(dlg->CalcEditInput->hasFocus());
+    EXPECT_EQ(dlg->CalcEditInput->y(), editorAt.y() - 21);
+}
+
+TEST_F(ParamDialogTest, ScriptReevaluatesOnEveryAcceptedKeystroke)
+{
+    auto dlg = Open();
+    ClickRow(*dlg, 0);   // RadiusOuter 150, RadiusInner 50
+    dlg->CalcEditInput->selectAll();
+    QStringList warnings;
+    QStringList cells;
+    for (QChar c : QString("153")) {
+        QTest::keyClick(dlg->CalcEditInput, c.toLatin1());
+        warnings << dlg->lblWarning->text();
+        cells << dlg->gdParams->Cell(1, 0);
+    }
+    EXPECT_THAT(cells, ElementsAre("1", "15", "153"));
+    EXPECT_THAT(warnings, ElementsAre("内圆半径必须小于外圆半径", "内圆半径必须小于外圆半径", ""));
+    EXPECT_EQ(ScriptValue("RadiusOuter"), 153);
+    // A value under Min (1) reaches neither the grid nor the script.
+    dlg->CalcEditInput->selectAll();
+    QTest::keyClick(dlg->CalcEditInput, '0');
+    EXPECT_EQ(dlg->gdParams->Cell(1, 0), "153");
+    EXPECT_EQ(ScriptValue("RadiusOuter"), 153);
+}
+
+TEST_F(ParamDialogTest, RejectedValuesKeepTheDialogOpenWithTheScriptsMessage)
+{
+    bool stillOpen = false;
+    QString warning;
+    testsupport::RunModalAs<TDlgScriptDefinedShape>([&](TDlgScriptDefinedShape* dlg) {
+        ClickRow(*dlg, 1);
+        TypeValue(*dlg, "170");   // RadiusInner beyond RadiusOuter
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+        stillOpen = dlg->isVisible();
+        warning = dlg->lblWarning->text();
+        dlg->btnCancel->click();
+    });
+    TDlgScriptDefinedShape dlg;
+    EXPECT_FALSE(dlg.GetShapeParams(Flange.get()));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(warning, "内圆半径必须小于外圆半径");
+    EXPECT_EQ(dlg.result(), 2);
+    // The values were saved all the same.
+    EXPECT_EQ(host::DialogSettings().GetDialogSettings("ssFlange")->GetValue("RadiusInner"), QVariant(170.0));
+}
+
+TEST_F(ParamDialogTest, OkThroughEnterTakesThePendingValue)
+{
+    testsupport::RunModalAs<TDlgScriptDefinedShape>([&](TDlgScriptDefinedShape* dlg) {
+        ClickRow(*dlg, 3);
+        TypeValue(*dlg, "12");
+        QTest::keyClick(dlg->CalcEditInput, Qt::Key_Return);
+    });
+    TDlgScriptDefinedShape dlg;
+    EXPECT_TRUE(dlg.GetShapeParams(Flange.get()));
+    EXPECT_EQ(ScriptValue("HoleRadius"), 12);
+    EXPECT_EQ(host::DialogSettings().GetDialogSettings("ssFlange")->GetValue("HoleRadius"), QVariant(12.0));
+}
+
+TEST_F(ParamDialogTest, StoredValuesThatAreNoNumbersFallBackToTheDefault)
+{
+    WriteSettingsFile(R"({"ssFlange": {"RadiusOuter": "abc", "RadiusInner": "60.5", "RadiusCenter": "NaN",
+                                       "HoleRadius": [1], "HoleCount": 7}})");
+    auto dlg = Open();
+    EXPECT_THAT(ValueColumn(*dlg), ElementsAre("150", "60.5", "100", "10", "7"));
+    EXPECT_EQ(ScriptValue("RadiusOuter"), 150);
+    EXPECT_EQ(ScriptValue("HoleCount"), 7);
+}
+
+TEST_F(ParamDialogTest, ShapeWithoutDimensionsShowsTheNoticeAndOkStillWorks)
+{
+    auto shape = ScriptShape(WriteShapeScript("nodims.js", ""));
+    bool gridShown = true, noticeShown = false;
+    testsupport::RunModalAs<TDlgScriptDefinedShape>([&](TDlgScriptDefinedShape* dlg) {
+        gridShown = dlg->gdParams->isVisible();
+        noticeShown = dlg->pnNoParamNotice->isVisible();
+        dlg->btnOK->click();
+    });
+    TDlgScriptDefinedShape dlg;
+    EXPECT_TRUE(dlg.GetShapeParams(shape.get()));
+    EXPECT_FALSE(gridShown);
+    EXPECT_TRUE(noticeShown);
+}
+
+TEST_F(ParamDialogTest, ScriptErrorsShowInTheWarningLine)
+{
+    auto shape = ScriptShape(WriteShapeScript("throws.js", "AddDimFloat('W', 'Width', 50, 100, 10);", "",
+                                              "function DimensionsChange(name, value) {\n"
+                                              "  if (value > 55) throw new Error('boom');\n"
+                                              "}\n"));
+    TDlgScriptDefinedShape dlg;
+    dlg.FShape = shape.get();
+    dlg.FScriptShape = shape.get();
+    ShowDialog(dlg);
+    ClickRow(dlg, 0);
+    TypeValue(dlg, "60");
+    EXPECT_THAT(dlg.lblWarning->text().toStdString(), ::testing::HasSubstr("boom"));
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(ParamDialogTest, CaptionsAndHintFollowTheLocale)
+{
+    auto* locale = new host::TKqLocaleResource;
+    locale->Enabled = true;
+    locale->SetStr("NewDefinedShapeDlg", "SNewDefinedShape", "New %s");
+    locale->SetStr("NewDefinedShapeDlg", "SNewDefinedShapeHint", "Enter the dimensions of the new %s");
+    locale->SetStr("NewDefinedShapeDlg", "btnCancel", "Cancel");
+    locale->SetStr("NewDefinedShapeDlg", "grpParams", "Parameters");
+    host::SetLocale(locale);
+    LoadNewDefinedShapeStrings();
+    {
+        auto dlg = Open();
+        EXPECT_EQ(dlg->windowTitle(), "New 法兰");
+        EXPECT_EQ(dlg->lblTitle->text(), "New 法兰");
+        EXPECT_EQ(dlg->lblHint->text(), "Enter the dimensions of the new 法兰");
+        EXPECT_EQ(dlg->btnCancel->text(), "Cancel");
+        EXPECT_EQ(dlg->grpParams->title(), "Parameters");
+        EXPECT_EQ(dlg->btnOK->text(), "确定");
+    }
+    locale->Enabled = false;
+    InitializeNewDefinedShapeStrings();
+    LoadNewDefinedShapeStrings();
+    EXPECT_EQ(SNewDefinedShape, "新建%s");
+    host::SetLocale(nullptr);
+    FinalizeNewDefinedShapeStrings();
+    EXPECT_TRUE(SNewDefinedShape.isEmpty());
+    EXPECT_TRUE(SNewDefinedShapeHint.isEmpty());
+}
+
+} // namespace
