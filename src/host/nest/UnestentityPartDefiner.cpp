@@ -69,6 +69,20 @@ TPip PointInPolygon(const TPoint2D& p, const TDynPoints2D& poly, double tol)
     return inside ? TPip::Inside : TPip::Outside;
 }
 
+// Whether p lies on the boundary of a contour of the part `group`, within
+// `tol` of the true curve.
+bool OnPartBoundary(const std::vector<TContour>& contours, int group, const TPoint2D& p, double tol)
+{
+    for (const TContour& c : contours) {
+        if (c.Group != group || c.DuplicateOf >= 0)
+            continue;
+        const double t = tol + c.Sag;
+        if (c.Box.Contains(p, t) && PointInPolygon(p, c.Poly, t) == TPip::OnBoundary)
+            return true;
+    }
+    return false;
+}
+
 struct TSeg {
     TPoint2D A;
     TPoint2D B;
@@ -635,9 +649,6 @@ bool TPartDefiner::DefinePart(const TGksShapeList& Shapes, TCADDocument* Doc, bo
         TItem& item = items[ii];
         if (item.Role == TRole::Contour)
             continue;
-        if (item.Role == TRole::Open)
-            item.Errors.push_back(
-                {PartErrorKind::OpenContour, static_cast<const TGksCurve&>(*item.Shape).GetStartPoint()});
         const TPoint2D probe = ProbePoint(*item.Shape);
         int best = -1;
         if (const std::vector<int>* cell = grid.At(probe)) {
@@ -650,6 +661,16 @@ bool TPartDefiner::DefinePart(const TGksShapeList& Shapes, TCADDocument* Doc, bo
                 if (PointInPolygon(probe, c.Poly, boundaryTol) != TPip::Outside)
                     best = ci;
             }
+        }
+        if (item.Role == TRole::Open) {
+            // A cut that runs from edge to edge of its part divides the
+            // plate (the pieces of a developed cone nested on one sector);
+            // any other open cutting curve is a contour that does not close.
+            const auto& curve = static_cast<const TGksCurve&>(*item.Shape);
+            const int group = best >= 0 ? contours[static_cast<size_t>(best)].Group : -1;
+            if (group < 0 || !OnPartBoundary(contours, group, curve.GetStartPoint(), JoinTolerance) ||
+                !OnPartBoundary(contours, group, curve.GetEndPoint(), JoinTolerance))
+                item.Errors.push_back({PartErrorKind::OpenContour, curve.GetStartPoint()});
         }
         if (best >= 0) {
             item.Group = contours[static_cast<size_t>(best)].Group;

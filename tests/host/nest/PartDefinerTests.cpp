@@ -157,6 +157,26 @@ INSTANTIATE_TEST_SUITE_P(
                        d.Line(10, 10, 60, 60);
                    },
                    1, PartFlags::OpenContour, {1}},
+        // A cut from edge to edge divides the plate: it is cut with it, not
+        // an unclosed contour; also across a round plate, and a cut polyline.
+        TFaultCase{"CutAcrossThePlate",
+                   [](TDrawing& d) {
+                       d.Rect(0, 0, 100, 100);
+                       d.Line(0, 50, 100, 50);
+                   },
+                   1, 0, {}},
+        TFaultCase{"CutAcrossARoundPlate",
+                   [](TDrawing& d) {
+                       d.Circle(50, 50, 40);
+                       d.Add(MakePolyline({{50, 10}, {45, 50}, {50, 90}}, false));
+                   },
+                   1, 0, {}},
+        TFaultCase{"CutFromTheEdgeEndingInside",
+                   [](TDrawing& d) {
+                       d.Rect(0, 0, 100, 100);
+                       d.Line(0, 50, 60, 50);
+                   },
+                   1, PartFlags::OpenContour, {1}},
         TFaultCase{"SelfCrossing",
                    [](TDrawing& d) { d.Add(MakePolyline({{0, 0}, {40, 30}, {40, 0}, {0, 10}}, true)); }, 1,
                    PartFlags::SelfCrossing, {2}},
