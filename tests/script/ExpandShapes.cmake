@@ -5,4 +5,4 @@ file(GLOB EXPAND_SHAPES_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/Expand
 shapehost_add_test(expand_scripts_tests
   SOURCES ${EXPAND_SHAPES_TESTS} ${CMAKE_CURRENT_LIST_DIR}/ExpandShapesSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ScriptTestSupport.cpp
-  LIBS script)
+  LIBS script host_nest)

@@ -1,6 +1,7 @@
 #include "ExpandShapesSupport.h"
 
 #include "host/app/Kqlib.h"
+#include "host/nest/UnestentityPartDefiner.h"
 #include "shapes/uDefinedShapes.h"
 
 #include <QDir>
@@ -63,24 +64,21 @@ std::unique_ptr<host::TBitmap> TDuctScript::Preview()
 
 int CheckSoundPattern(const host::TGksShapeList& shapes)
 {
-    int outlines = 0;
     for (int i = 0; i < shapes.Count(); ++i) {
-        const host::TGksShape* s = shapes.Items(i);
-        const host::TRect2D box = s->GetBoundBox();
+        const host::TRect2D box = shapes.Items(i)->GetBoundBox();
         EXPECT_TRUE(std::isfinite(box.P1.X) && std::isfinite(box.P1.Y) && std::isfinite(box.P2.X) &&
                     std::isfinite(box.P2.Y))
             << "shape " << i << " has a coordinate that is not finite";
-        if (const auto* poly = dynamic_cast<const host::TGksLwPolyline*>(s)) {
-            // Outlines may lie on a layer of their own; marker lines are on 15.
-            if (poly->GetLayer() != 15) {
-                EXPECT_TRUE(poly->IsClosed()) << "outline " << i << " is open";
-                EXPECT_GE(poly->GetPointCount(), 2) << "outline " << i;
-                ++outlines;
-            }
-        }
     }
-    EXPECT_GE(outlines, 1) << "no closed outline";
-    return outlines;
+    // The pattern is what the duct command hands to the part definer: every
+    // part it recognises must be one the nest takes.
+    host::TPartDefiner definer;
+    definer.DefinePart(shapes, nullptr, true);
+    EXPECT_GE(definer.ResultCount(), 1) << "no part recognised";
+    for (int i = 0; i < definer.ResultCount(); ++i)
+        EXPECT_FALSE(definer.Result(i)->IsRejected())
+            << "part " << i << " rejected, flags 0x" << std::hex << definer.Result(i)->Flags();
+    return definer.ResultCount();
 }
 
 } // namespace pds::testing

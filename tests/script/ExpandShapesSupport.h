@@ -50,8 +50,8 @@ private:
     std::unique_ptr<TScriptDefinedShape> FShape;
 };
 
-// Every polyline off the marker layer is closed, every coordinate finite; at
-// least one closed outline. Returns the number of closed outlines.
+// Every coordinate is finite, and the part definer recognises at least one
+// part in the shapes and rejects none. Returns the number of parts.
 int CheckSoundPattern(const host::TGksShapeList& shapes);
 
 } // namespace pds::testing

@@ -1,0 +1,378 @@
+// The segmented pipe elbows (one diameter, reducing, reducing at a right
+// angle) and the two double-offset circle-rectangle transitions. Each script
+// hands its unfolding class the sizes it shows (diameters and full sides
+// halved, angles turned into radians, the arguments in the class's order, the
+// orientation chosen by the script's type), so its pattern and its preview
+// are the class's own; it refuses the sizes the class cannot unfold and those
+// that make no such piece, with a reason; the elbows give their number of
+// pieces, and the elbow of one diameter gives an end piece and a middle piece
+// that the part quantities can tell apart.
+#include "ExpandShapesSupport.h"
+
+#include "ScriptTestSupport.h"
+#include "script/uScriptShapesGraphics.h"
+#include "unfold/TFlatEccentricCirSquareCone.h"
+#include "unfold/TVarDiameterPipeElbow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << text.toStdString();
+}
+
+namespace pds::testing {
+namespace {
+
+using TValues = std::map<QString, double>;
+using TMakeUnfold = std::function<std::unique_ptr<TUnfoldShape>(const TValues&)>;
+
+// Degrees to radians the way the scripts turn them.
+double Rad(double deg)
+{
+    return deg * M_PI / 180;
+}
+
+struct TOwnScript {
+    const char* File;
+    TMakeUnfold Make; // the class made directly from the script's values
+};
+
+const TOwnScript Equal{"等径圆管弯头.js", [](const TValues& v) {
+                           return std::make_unique<TVarDiameterPipeElbow>(
+                               v.at("PipeD") / 2, v.at("PipeD") / 2, v.at("BendR"), Rad(v.at("BendAngle")),
+                               v.at("Thickness"), int(v.at("Pieces")));
+                       }};
+const TOwnScript Reducing{"渐缩变径圆管虾米弯头.js", [](const TValues& v) {
+                              return std::make_unique<TVarDiameterPipeElbow>(
+                                  v.at("BaseD") / 2, v.at("TopD") / 2, v.at("BendR"), Rad(v.at("BendAngle")),
+                                  v.at("Thickness"), int(v.at("Pieces")));
+                          }};
+const TOwnScript RightAngle{"偏心直角斜圆锥渐缩变径虾米弯头.js", [](const TValues& v) {
+                                return std::make_unique<TVarDiameterPipeElbow>(v.at("BaseD") / 2, v.at("TopD") / 2,
+                                                                               v.at("BendR"), Rad(90),
+                                                                               v.at("Thickness"), int(v.at("Pieces")));
+                            }};
+TMakeUnfold Transition(bool circleOnTop)
+{
+    return [circleOnTop](const TValues& v) {
+        return std::make_unique<TFlatEccentricCirSquareCone>(v.at("SquareLength") / 2, v.at("SquareWidth") / 2,
+                                                             v.at("CircleD") / 2, v.at("LengthOffset"),
+                                                             v.at("WidthOffset"), v.at("Height"), v.at("Thickness"),
+                                                             circleOnTop);
+    };
+}
+const TOwnScript CircleOnTop{"平口双偏心圆方锥台.js", Transition(true)};
+const TOwnScript SquareOnTop{"平口双偏心方圆锥台.js", Transition(false)};
+
+// A corner of a small rectangle reaching close to the edge of a large circle:
+// with one division per quarter the fan closes from a height of about 68.4.
+const TValues CloseCorner{{"SquareLength", 200}, {"SquareWidth", 200}, {"CircleD", 400}, {"LengthOffset", 0},
+                          {"WidthOffset", 0},    {"Thickness", 0},     {"Divisions", 1}};
+
+TValues With(TValues values, const TValues& more)
+{
+    for (const auto& [name, value] : more)
+        values[name] = value;
+    return values;
+}
+
+// The script's defaults with `overrides` on top.
+TValues ValuesOf(TDuctScript& s, const TValues& overrides)
+{
+    TShapeDimensionList dims;
+    s.Shape().GetDimensions(dims);
+    TValues values;
+    for (int i = 0; i < dims.Count(); ++i)
+        values[dims[size_t(i)].Name] = dims[size_t(i)].Data;
+    return With(values, overrides);
+}
+
+std::string Trace(const char* file, const TValues& values)
+{
+    std::string trace = file;
+    for (const auto& [name, value] : values)
+        trace += " " + name.toStdString() + "=" + std::to_string(value);
+    return trace;
+}
+
+void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeList& expected)
+{
+    ASSERT_EQ(actual.Count(), expected.Count());
+    for (int i = 0; i < actual.Count(); ++i) {
+        SCOPED_TRACE(i);
+        const host::TGksShape* a = actual.Items(i);
+        const host::TGksShape* e = expected.Items(i);
+        ASSERT_EQ(a->GetKind(), e->GetKind());
+        EXPECT_EQ(a->GetLayer(), e->GetLayer());
+        EXPECT_EQ(a->IsClosed(), e->IsClosed());
+        const auto* pa = dynamic_cast<const host::TGksLwPolyline*>(a);
+        const auto* pe = dynamic_cast<const host::TGksLwPolyline*>(e);
+        if (pa && pe) {
+            ASSERT_EQ(pa->GetPointCount(), pe->GetPointCount());
+            for (int k = 0; k < pa->GetPointCount(); ++k) {
+                EXPECT_NEAR(pa->GetPoint(k).X, pe->GetPoint(k).X, 1e-9);
+                EXPECT_NEAR(pa->GetPoint(k).Y, pe->GetPoint(k).Y, 1e-9);
+            }
+        } else {
+            const auto* la = dynamic_cast<const host::TGksLine*>(a);
+            const auto* le = dynamic_cast<const host::TGksLine*>(e);
+            ASSERT_TRUE(la && le) << "only outlines, cut curves and marker lines are expected";
+            EXPECT_NEAR(la->GetStartPoint().X, le->GetStartPoint().X, 1e-9);
+            EXPECT_NEAR(la->GetStartPoint().Y, le->GetStartPoint().Y, 1e-9);
+            EXPECT_NEAR(la->GetEndPoint().X, le->GetEndPoint().X, 1e-9);
+            EXPECT_NEAR(la->GetEndPoint().Y, le->GetEndPoint().Y, 1e-9);
+        }
+    }
+}
+
+// The script's preview draws exactly what the class draws on the same canvas.
+void ExpectClasssPreview(TDuctScript& s, TUnfoldShape& shape)
+{
+    auto own = s.Preview();
+    host::TBitmap bmp(190, 185);
+    bmp.Canvas().SetRecording(true);
+    TGraphicUtils graphics;
+    shape.DrawPreview(&graphics, &bmp.Canvas(), 190, 185);
+    const auto& actual = own->Canvas().Calls();
+    const auto& expected = bmp.Canvas().Calls();
+    ASSERT_EQ(actual.size(), expected.size());
+    ASSERT_FALSE(actual.empty());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].Method, expected[i].Method) << "call " << i;
+        EXPECT_EQ(actual[i].Args, expected[i].Args) << "call " << i;
+        EXPECT_EQ(actual[i].Exact, expected[i].Exact) << "call " << i;
+    }
+}
+
+class ExpandScriptsElbows : public ScriptUnitTest {};
+
+// Typical and unusual pieces, and the limits the classes draw themselves:
+// where the class unfolds, the script accepts and gives the class's pattern
+// at the origin and the class's preview; where the class raises, the script
+// refuses with a reason and gives no pattern.
+TEST_F(ExpandScriptsElbows, PatternPreviewAndVerdictAreTheClasss)
+{
+    struct Case {
+        const TOwnScript& Script;
+        TValues Overrides;
+    };
+    const std::vector<Case> cases = {
+        {Equal, {}},
+        {Equal, {{"Pieces", 2}}},                                     // two end pieces only
+        {Equal, {{"Divisions", 7}, {"BendAngle", 45}, {"Thickness", 0}}}, // made even by the class
+        {Equal, {{"BendAngle", 270}, {"Pieces", 6}}},
+        {Equal, {{"BendR", 150}}},                                    // bend radius = pipe radius
+        {Equal, {{"BendR", 150.01}}},
+        {Equal, {{"BendAngle", 180}, {"Pieces", 2}}},                 // the joint would lie flat
+        {Equal, {{"BendAngle", 179.9}, {"Pieces", 2}}},
+        {Reducing, {}},
+        {Reducing, {{"BaseD", 300}, {"TopD", 600}, {"BendR", 800}}}, // widening: the apex below
+        {Reducing, {{"Pieces", 2}, {"Divisions", 1}}},
+        {Reducing, {{"BendR", 200}}},
+        {Reducing, {{"BendR", 200.01}}},
+        {RightAngle, {}},
+        {RightAngle, {{"Pieces", 3}, {"Divisions", 5}, {"Thickness", 0}}},
+        {CircleOnTop, {}},
+        {CircleOnTop, {{"LengthOffset", -120}, {"WidthOffset", -60}}},
+        {CircleOnTop, {{"WidthOffset", 200}}},                        // the circle overhangs the far side
+        {CircleOnTop, {{"LengthOffset", 199.9}}},
+        {CircleOnTop, With(CloseCorner, {{"Height", 68}})},
+        {CircleOnTop, With(CloseCorner, {{"Height", 69}})},
+        {SquareOnTop, {}},
+        {SquareOnTop, {{"WidthOffset", 200}}},
+        {SquareOnTop, {{"LengthOffset", -150}, {"Divisions", 1}}},
+        {SquareOnTop, With(CloseCorner, {{"Height", 68}})},
+        {SquareOnTop, With(CloseCorner, {{"Height", 69}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Trace(c.Script.File, c.Overrides));
+        TDuctScript s(c.Script.File);
+        ASSERT_TRUE(s.Loaded());
+        const TValues values = ValuesOf(s, c.Overrides);
+        s.Set(c.Overrides);
+
+        auto shape = c.Script.Make(values);
+        TOwnedShapes expected;
+        bool classUnfolds = true;
+        try {
+            shape->ExplodeTo(expected, 0, 0, int(values.at("Divisions")));
+        } catch (const EUnfoldError&) {
+            classUnfolds = false;
+        }
+        QString message;
+        const bool valid = s.Valid(&message);
+        EXPECT_EQ(valid, classUnfolds) << message.toStdString();
+        EXPECT_EQ(message.isEmpty(), valid);
+        auto pattern = s.Pattern();
+        if (!classUnfolds) {
+            EXPECT_EQ(pattern->Count(), 0);
+            continue;
+        }
+        ExpectSamePattern(*pattern, expected);
+        ExpectClasssPreview(s, *shape);
+    }
+}
+
+// Sizes that make no such piece, also where the class would still compute
+// something: refused with a reason that names what is wrong, and no pattern.
+TEST_F(ExpandScriptsElbows, ImpossibleSizesAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* File;
+        TValues Values;
+        const char* Reason; // part of the expected message
+    };
+    const std::vector<Case> cases = {
+        {Equal.File, {{"PipeD", 0}}, "圆管内径必须大于0"},
+        {Equal.File, {{"BendR", -1}}, "弯曲半径必须大于0"},
+        {Equal.File, {{"BendR", 100}}, "弯曲半径必须大于圆管内半径"},
+        {Equal.File, {{"Pieces", 1}}, "节数至少为2"},
+        {Equal.File, {{"BendAngle", 0}}, "弯曲角度必须大于0°"},
+        {Equal.File, {{"BendAngle", 540}}, "弯曲角度必须小于(节数-1)×180°"},
+        {Equal.File, {{"Thickness", -1}}, "板厚不能小于0"},
+        {Equal.File, {{"Divisions", 0}}, "半圆周等分数至少为1"},
+        {Reducing.File, {{"BaseD", 0}}, "底端内径必须大于0"},
+        {Reducing.File, {{"TopD", -1}}, "顶端内径必须大于0"},
+        {Reducing.File, {{"TopD", 1200}}, "弯曲半径必须大于两端内半径"},
+        {Reducing.File, {{"Pieces", 0}}, "节数至少为2"},
+        {Reducing.File, {{"BendAngle", -10}}, "弯曲角度必须大于0°"},
+        {Reducing.File, {{"BendAngle", 360}, {"Pieces", 3}}, "弯曲角度必须小于(节数-1)×180°"},
+        {Reducing.File, {{"Thickness", -0.5}}, "板厚不能小于0"},
+        {Reducing.File, {{"Divisions", 0}}, "半圆周等分数至少为1"},
+        // Ends this close are of one diameter: the class would cut two
+        // cylindrical pieces, not a reducing elbow.
+        {Reducing.File, {{"TopD", 400.0015}}, "底端与顶端内径必须不同"},
+        {Reducing.File, {{"TopD", 400}}, "底端与顶端内径必须不同"},
+        // A steep cone and a slight bend: the frustum's development would
+        // wrap round more than once.
+        {Reducing.File,
+         {{"BaseD", 400}, {"TopD", 2}, {"BendR", 300}, {"BendAngle", 1}, {"Pieces", 2}, {"Thickness", 2}},
+         "展开扇形超过整圆"},
+        {RightAngle.File, {{"TopD", 500}}, "底端与顶端内径必须不同"},
+        {RightAngle.File, {{"BendR", 250}}, "弯曲半径必须大于两端内半径"},
+        {RightAngle.File, {{"BaseD", -3}}, "底端内径必须大于0"},
+        {RightAngle.File, {{"Pieces", 1}}, "节数至少为2"},
+        {RightAngle.File, {{"Divisions", -1}}, "半圆周等分数至少为1"},
+        {CircleOnTop.File, {{"SquareLength", 0}}, "矩形长度必须大于0"},
+        {CircleOnTop.File, {{"SquareWidth", -1}}, "矩形宽度必须大于0"},
+        {CircleOnTop.File, {{"CircleD", 0}}, "圆口内径必须大于0"},
+        {CircleOnTop.File, {{"Height", 0}}, "高度必须大于0"},
+        {CircleOnTop.File, {{"Thickness", -1}}, "板厚不能小于0"},
+        {CircleOnTop.File, {{"Divisions", 0}}, "四分之一圆周等分数至少为1"},
+        // The seam's foot would leave the far side of the rectangle.
+        {CircleOnTop.File, {{"LengthOffset", 200}}, "长向偏心距的绝对值必须小于矩形长度的一半"},
+        {CircleOnTop.File, {{"LengthOffset", -250}}, "长向偏心距的绝对值必须小于矩形长度的一半"},
+        {CircleOnTop.File, With(CloseCorner, {{"Height", 10}}), "矩形角点离圆口太近"},
+        {SquareOnTop.File, {{"CircleD", -5}}, "圆口内径必须大于0"},
+        {SquareOnTop.File, {{"Height", -1}}, "高度必须大于0"},
+        {SquareOnTop.File, {{"LengthOffset", -200}}, "长向偏心距的绝对值必须小于矩形长度的一半"},
+        {SquareOnTop.File, With(CloseCorner, {{"Height", 10}}), "矩形角点离圆口太近"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Trace(c.File, c.Values));
+        TDuctScript s(c.File);
+        ASSERT_TRUE(s.Loaded());
+        s.Set(c.Values);
+        QString message;
+        EXPECT_FALSE(s.Valid(&message));
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Reason))) << message.toStdString();
+        EXPECT_EQ(s.Pattern()->Count(), 0);
+    }
+}
+
+// The quantities of the nest parts come from the elbow's number of pieces.
+TEST_F(ExpandScriptsElbows, ElbowNumbersIsTheNumberOfPieces)
+{
+    for (const char* file : {Equal.File, Reducing.File, RightAngle.File})
+        for (int pieces : {2, 3, 7}) {
+            SCOPED_TRACE(Trace(file, {{"Pieces", pieces}}));
+            TDuctScript s(file);
+            ASSERT_TRUE(s.Loaded());
+            s.Set({{"Pieces", pieces}});
+            EXPECT_EQ(s.Script().GetElbowNumbers(), pieces);
+        }
+}
+
+// The elbow of one diameter is cut as two end pieces and Pieces - 2 middle
+// pieces: its pattern holds one end piece and, below it and apart from it,
+// one middle piece of twice its area (every element line twice as long), so
+// the larger outline is the middle piece.
+TEST_F(ExpandScriptsElbows, EqualElbowGivesAnEndPieceAndALargerMiddlePiece)
+{
+    for (int pieces : {2, 3, 8}) {
+        SCOPED_TRACE(pieces);
+        TDuctScript s(Equal.File);
+        ASSERT_TRUE(s.Loaded());
+        s.Set({{"Pieces", pieces}, {"Divisions", 9}});
+        auto pattern = s.Pattern();
+        std::vector<const host::TGksShape*> outlines;
+        for (int i = 0; i < pattern->Count(); ++i)
+            if (pattern->Items(i)->GetLayer() == 0 && pattern->Items(i)->IsClosed())
+                outlines.push_back(pattern->Items(i));
+        ASSERT_EQ(outlines.size(), pieces == 2 ? 1u : 2u);
+        if (pieces == 2)
+            continue;
+        const host::TGksShape& end = *outlines[0];
+        const host::TGksShape& middle = *outlines[1];
+        EXPECT_NEAR(middle.Area() / end.Area(), 2.0, 1e-9);
+        EXPECT_LT(middle.GetBoundBox().P2.Y, end.GetBoundBox().P1.Y) << "the pieces overlap";
+    }
+}
+
+// An annotation drawn after the values changed, without a new preview,
+// describes the new values.
+TEST_F(ExpandScriptsElbows, AnnotationFollowsValuesChangedSinceThePreview)
+{
+    struct Case {
+        const char* File;
+        QString Name;
+        double Value;
+    };
+    const std::vector<Case> cases = {
+        {Equal.File, "BendR", 900},
+        {Reducing.File, "TopD", 120},
+        {CircleOnTop.File, "CircleD", 360},
+        {SquareOnTop.File, "SquareWidth", 120},
+    };
+    auto labels = [](TDuctScript& s, const QString& name, bool previewFirst, double value) {
+        TShapeDimensionList dims;
+        s.Shape().GetDimensions(dims);
+        int index = -1;
+        for (int i = 0; i < dims.Count(); ++i)
+            if (dims[size_t(i)].Name == name)
+                index = i;
+        EXPECT_GE(index, 0);
+        if (!previewFirst)
+            s.Set({{name, value}});
+        auto bmp = s.Preview();
+        if (previewFirst)
+            s.Set({{name, value}});
+        bmp->Canvas().ClearCalls();
+        s.Script().DrawTips(index, &bmp->Canvas());
+        std::vector<std::vector<int>> at;
+        for (const auto& call : bmp->Canvas().CallsOf("TextOut"))
+            at.push_back(call.Args);
+        return at;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Trace(c.File, {{c.Name, c.Value}}));
+        TDuctScript stale(c.File), fresh(c.File);
+        ASSERT_TRUE(stale.Loaded() && fresh.Loaded());
+        const auto afterChange = labels(stale, c.Name, true, c.Value);
+        const auto expected = labels(fresh, c.Name, false, c.Value);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(afterChange, expected);
+    }
+}
+
+} // namespace
+} // namespace pds::testing
