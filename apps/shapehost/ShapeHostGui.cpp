@@ -12,6 +12,7 @@
 #include "ShapeHostOutput.h"
 
 #include "host/app/Kqlib.h"
+#include "host/app/Kqsettings.h"
 #include "host/cad/CaddrawView.h"
 #include "host/nest/Unestentity.h"
 #include "shapes/uDefinedShapes.h"
@@ -125,6 +126,11 @@ int RunGui(const TParsedArgs& args, FILE* out, FILE* err)
     const QString nestFile = args.Option(QStringLiteral("--out")).value_or(DefaultNestFile(fileName));
 
     TModuleScope module;
+    // The values the user entered are there again the next time the shape's
+    // dialog opens, also in a later run.
+    struct TSaveDialogSettings {
+        ~TSaveDialogSettings() { host::DialogSettings().Save(); }
+    } saveSettings;
     TGuiMessages messages(err);
     // The view (and with it the commands in its history) goes before the module.
     host::TCADView view;

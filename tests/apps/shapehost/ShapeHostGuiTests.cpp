@@ -6,6 +6,7 @@
 #include "dialogs/ModalRunner.h"
 #include "dialogs/NewDefinedShapeDlg.h"
 #include "host/app/Kqlib.h"
+#include "host/app/Kqsettings.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -75,6 +76,11 @@ TEST(ShapeHostGui, ConfirmedScriptShapeIsSavedAndListed)
     ASSERT_TRUE(summary.is_object());
     EXPECT_EQ(summary["part_count"], 1);
     EXPECT_EQ(summary["total_quantity"], 10);
+
+    // The dialog's values are written to the settings file for the next run.
+    QFile settings(host::DialogSettingsFileName());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << host::DialogSettingsFileName().toStdString();
+    EXPECT_TRUE(settings.readAll().contains("ssFlange"));
 }
 
 // A script in the program folder's duct shapes goes to the duct-shape
