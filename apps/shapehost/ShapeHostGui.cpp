@@ -37,25 +37,25 @@ QString ExpandShapesDir()
     return host::ProgramDir() + QStringLiteral("ShapeResources/ExpandShapes/");
 }
 
-// The path of a file with links resolved when it exists.
-QString ResolvedPath(const QString& path)
+// The path of a folder with links resolved when it exists, without a
+// trailing separator.
+QString ResolvedFolder(const QString& path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
 }
 
+// A script that lies directly in the program folder's duct shapes (the
+// folder the duct-shape picker lists; its subfolders are not listed).
 bool IsDuctShapeScript(const QString& fileName)
 {
     if (!fileName.endsWith(QStringLiteral(".js")))
         return false;
-    QString dir = ResolvedPath(ExpandShapesDir());
-    if (!dir.endsWith('/'))
-        dir += '/';
-    return ResolvedPath(fileName).startsWith(dir);
+    return ResolvedFolder(QFileInfo(fileName).absolutePath()) == ResolvedFolder(ExpandShapesDir());
 }
 
-// Where the nest document goes without --out: beside the working folder,
+// Where the nest document goes without --out: in the working folder,
 // named after the shape file.
 QString DefaultNestFile(const QString& fileName)
 {

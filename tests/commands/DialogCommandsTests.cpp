@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Readable QString values in failure messages.
 void PrintTo(const QString& text, std::ostream* os)
@@ -382,12 +383,16 @@ TEST_F(DuctPartsTest, QuantitiesFollowTheShapeAndThePartsFound)
         double Area;
         int Layer;
     };
+    constexpr int NoLimit = -1;
     struct TCase {
         const char* Name;
         bool Elbow;        // the elbow fixture, else the flange (a shape of another type)
         int Pieces;        // the elbow's ElbowNumbers
         std::vector<TPlate> Plates;   // left to right, each 10 high
-        std::vector<int> Quantities;  // per part, in the order the parts were added
+        // Per part, in the order the parts were added; none: no part went in,
+        // and the definition fails with the number of parts recognised.
+        std::vector<int> Quantities;
+        int Limit = NoLimit;          // MaxNestPartCount while the parts are added
     };
     const TCase cases[] = {
         {"ElbowLargerFirst", true, 5, {{300, 0}, {100, 0}}, {30, 20}},
@@ -399,6 +404,11 @@ TEST_F(DuctPartsTest, QuantitiesFollowTheShapeAndThePartsFound)
         {"ElbowOfOnePiece", true, 1, {{100, 0}, {300, 0}}, {20, 1}},
         {"ElbowOfNoPieces", true, 0, {{300, 0}, {100, 0}}, {1, 20}},
         {"OtherShape", false, 5, {{300, 0}, {100, 7}}, {10, 10}},
+        // Parts the nest document refuses are left out; the message counts
+        // the parts that went in.
+        {"OtherShapeRoomForOne", false, 5, {{300, 0}, {100, 0}}, {10}, 1},
+        {"ElbowPairRoomForOne", true, 5, {{300, 0}, {100, 0}}, {30}, 1},
+        {"NestDocumentFull", true, 5, {{300, 0}, {100, 0}}, {}, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -411,9 +421,15 @@ TEST_F(DuctPartsTest, QuantitiesFollowTheShapeAndThePartsFound)
             cmd->Shapes().Add(nesttest::MakeRect(x, 0, p.Area / 10, 10, p.Layer).release());
             x += p.Area / 10 + 20;
         }
+        std::optional<TNestLimitsScope> limit;
+        if (c.Limit != NoLimit)
+            limit.emplace(c.Limit);
         QString msg;
-        ASSERT_TRUE(cmd->DefineParts(msg));
-        EXPECT_EQ(msg, QString("识别到零件：%1个").arg(c.Quantities.size()));
+        const bool defined = cmd->DefineParts(msg);
+        limit.reset();
+        EXPECT_EQ(defined, !c.Quantities.empty());
+        const size_t counted = c.Quantities.empty() ? c.Plates.size() : c.Quantities.size();
+        EXPECT_EQ(msg, QString("识别到零件：%1个").arg(counted));
 
         std::vector<int> quantities;
         for (const auto& part : PartsOf(view))
@@ -423,7 +439,9 @@ TEST_F(DuctPartsTest, QuantitiesFollowTheShapeAndThePartsFound)
         for (int i = 0; i < cmd->Parts().Count(); ++i)
             EXPECT_EQ(cmd->Parts()[i], PartsOf(view).GetItem(i));
         // Parts are added in outline order: the first plate's part first.
-        EXPECT_NEAR(PartsOf(view).GetItem(0)->GetBoundBox().P1.X, 0.0, 1e-9);
+        if (PartsOf(view).GetCount() > 0) {
+            EXPECT_NEAR(PartsOf(view).GetItem(0)->GetBoundBox().P1.X, 0.0, 1e-9);
+        }
 
         // Layer 0 becomes 1, other layers stay; nothing goes to the view's drawing.
         for (int i = 0; i < cmd->Shapes().Count(); ++i)
@@ -442,33 +460,38 @@ TEST_F(DuctPartsTest, NoPartFoundIsReported)
     EXPECT_TRUE(cmd->Parts().IsEmpty());
 }
 
-TEST_F(DuctPartsTest, RejectedLaterResultTakesTheEarlierPartsBackOut)
+// A rejected later result fails the whole attempt: a part added before it
+// is taken out again, and an elbow's held-back first part never goes in.
+TEST_F(DuctPartsTest, RejectedLaterResultLeavesNoPartBehind)
 {
-    TCADView view;
-    auto cmd = Make(view, Flange());
-    cmd->Shapes().Add(nesttest::MakeRect(0, 0, 100, 50).release());
-    cmd->Shapes().Add(new TGksLine({300, 0}, {350, 0}));   // an open curve: a rejected result
-    {
-        TPartDefiner definer;
-        definer.DefinePart(cmd->Shapes(), view.Document(), true);
-        ASSERT_EQ(definer.ResultCount(), 2);
-        ASSERT_FALSE(IsRejectedDefinition(*definer.Result(0)));
-        ASSERT_TRUE(IsRejectedDefinition(*definer.Result(1)));
-    }
-    QString msg;
-    EXPECT_FALSE(cmd->DefineParts(msg));
-    EXPECT_EQ(msg, Cadstrs::SEditPartError);
-    EXPECT_EQ(PartsOf(view).GetCount(), 0);
-    EXPECT_TRUE(cmd->Parts().IsEmpty());
+    for (bool elbow : {false, true}) {
+        SCOPED_TRACE(elbow ? "elbow" : "other shape");
+        TCADView view;
+        auto cmd = Make(view, elbow ? CommandFixture("duct-elbow.js") : Flange());
+        cmd->Shapes().Add(nesttest::MakeRect(0, 0, 100, 50).release());
+        cmd->Shapes().Add(new TGksLine({300, 0}, {350, 0}));   // an open curve: a rejected result
+        {
+            TPartDefiner definer;
+            definer.DefinePart(cmd->Shapes(), view.Document(), true);
+            ASSERT_EQ(definer.ResultCount(), 2);
+            ASSERT_FALSE(IsRejectedDefinition(*definer.Result(0)));
+            ASSERT_TRUE(IsRejectedDefinition(*definer.Result(1)));
+        }
+        QString msg;
+        EXPECT_FALSE(cmd->DefineParts(msg));
+        EXPECT_EQ(msg, Cadstrs::SEditPartError);
+        EXPECT_EQ(PartsOf(view).GetCount(), 0);
+        EXPECT_TRUE(cmd->Parts().IsEmpty());
 
-    // The next press of OK with a sound outline starts from scratch.
-    cmd->ClearShapes();
-    cmd->Shapes().Add(nesttest::MakeRect(0, 0, 100, 50).release());
-    cmd->Shapes().Add(nesttest::MakeRect(200, 0, 40, 40).release());
-    msg.clear();
-    ASSERT_TRUE(cmd->DefineParts(msg));
-    EXPECT_EQ(PartsOf(view).GetCount(), 2);
-    EXPECT_EQ(cmd->Parts().Count(), 2);
+        // The next press of OK with a sound outline starts from scratch.
+        cmd->ClearShapes();
+        cmd->Shapes().Add(nesttest::MakeRect(0, 0, 100, 50).release());
+        cmd->Shapes().Add(nesttest::MakeRect(200, 0, 40, 40).release());
+        msg.clear();
+        ASSERT_TRUE(cmd->DefineParts(msg));
+        EXPECT_EQ(PartsOf(view).GetCount(), 2);
+        EXPECT_EQ(cmd->Parts().Count(), 2);
+    }
 }
 
 } // namespace

@@ -83,28 +83,35 @@ TEST(ShapeHostGui, ConfirmedScriptShapeIsSavedAndListed)
     EXPECT_TRUE(settings.readAll().contains("ssFlange"));
 }
 
-// A script in the program folder's duct shapes goes to the duct-shape
-// command, the same script elsewhere to the standard command.
+// A script directly in the program folder's duct shapes goes to the
+// duct-shape command; the same script elsewhere, in a subfolder of the duct
+// shapes included, to the standard command.
 TEST(ShapeHostGui, DuctShapesAreDefinedByTheDuctCommand)
 {
     const QString program = testsupport::TempDir() + "program/";
-    ASSERT_TRUE(QDir().mkpath(program + "ShapeResources/ExpandShapes"));
+    const QString ductDir = program + "ShapeResources/ExpandShapes/";
+    ASSERT_TRUE(QDir().mkpath(ductDir + "more"));
     const QString fixture = QStringLiteral(SHAPEHOST_COMMANDS_FIXTURES_DIR "/duct-elbow.js");
-    const QString duct = program + "ShapeResources/ExpandShapes/duct-elbow.js";
+    const QString duct = ductDir + "duct-elbow.js";
+    const QString inSubfolder = ductDir + "more/duct-elbow.js";
     const QString elsewhere = testsupport::TempDir() + "duct-elbow.js";
-    QFile::remove(duct);
-    QFile::remove(elsewhere);
-    ASSERT_TRUE(QFile::copy(fixture, duct));
-    ASSERT_TRUE(QFile::copy(fixture, elsewhere));
+    for (const QString& copy : {duct, inSubfolder, elsewhere}) {
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(fixture, copy)) << copy.toStdString();
+    }
     const TProgramDirScope scope(program);
 
     struct TCase {
         QString File;
         QStringList Parts;   // name and quantity of each listed part
     };
+    const QStringList ductParts{"1\t\t30", "2\t\t20"};
+    const QStringList standardPart{"1\t等径圆管弯头\t10"};
     const TCase cases[] = {
-        {duct, {"1\t\t30", "2\t\t20"}},
-        {elsewhere, {"1\t等径圆管弯头\t10"}},
+        {duct, ductParts},
+        {ductDir + "more/../duct-elbow.js", ductParts},
+        {inSubfolder, standardPart},
+        {elsewhere, standardPart},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.File.toStdString());
