@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace pds {
 
@@ -333,7 +334,7 @@ bool TDlgNewDefinedShape::SaveParams()
         return false;
     for (const TShapeDimension& d : FDimensions) {
         if (d.DataType == varInteger)
-            FDialogSettings->SetInteger(d.Name, static_cast<int>(host::RoundHalfEvenDouble(d.Data)));
+            FDialogSettings->SetInteger(d.Name, StoredInteger(d.Data));
         else if (d.DataType == varDouble)
             FDialogSettings->SetDouble(d.Name, d.Data);
     }
@@ -417,6 +418,18 @@ void TDlgNewDefinedShape::DrawRowTips(int Row)
     else
         FShape->DrawTips(Row, &PreviewCanvas());
     ImagePreview->update();
+}
+
+int TDlgNewDefinedShape::StoredInteger(double V)
+{
+    const double r = host::RoundHalfEvenDouble(V);
+    if (std::isnan(r))
+        return 0;
+    if (r >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
 }
 
 // ---- the in-grid editor ----
@@ -536,9 +549,11 @@ void TDlgNewDefinedShape::gdParamsMouseDown(QMouseEvent* event)
         SelTag = gdParams->Row() < 0 ? 0 : gdParams->Row();
         DrawRowTips(SelTag);
         IsRepaint = false;
-        const QPoint pos = gdParams->mapTo(this, event->position().toPoint());
-        const int limit = (TParamGrid::DefaultRowHeight + TParamGrid::GridLineWidth) * gdParams->RowCount()
-                          + gdParams->y() + grpParams->y();
+        // The press in the form's coordinates against the bottom of the last
+        // row: a press further down leaves the editor where it is.
+        const QPoint pos = gdParams->viewport()->mapTo(this, event->position().toPoint());
+        const int rowsTop = gdParams->viewport()->mapTo(this, QPoint(0, 0)).y();
+        const int limit = (TParamGrid::DefaultRowHeight + TParamGrid::GridLineWidth) * gdParams->RowCount() + rowsTop;
         if (pos.y() <= limit)
             PlaceEditor();
     });

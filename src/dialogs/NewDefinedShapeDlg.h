@@ -99,10 +99,10 @@ private:
 // The parameter grid: a string grid of two columns whose first column is
 // fixed (captions; never the current column), no fixed rows, default column
 // width 120 and row height 20 (each with a one-pixel grid line), vertical
-// scroll bar only and no in-cell editing. A press on a caption selects the
-// value cell of its row; a press below the last row keeps the current cell.
-// OnMouseDown fires after the grid has moved its current cell for the
-// press, as a string grid does.
+// scroll bar only and no in-cell editing. Only a left press on a value cell
+// moves the current cell; a press on a caption (the fixed column), below the
+// last row or with another button keeps it. OnMouseDown fires after the grid
+// has moved its current cell for the press, as a string grid does.
 class TParamGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -186,6 +186,10 @@ public:
     // Min - 1e-6 and, where Max is set, at most Max + 1e-6; Min and Max both
     // 0 mean no range.
     static bool ValueInRange(const TShapeDimension& Dimension, double V);
+    // A value stored as an Integer: rounded to the nearest integer, halves
+    // to even, and held to the range of an Integer (0 for no number), so a
+    // huge value is kept as the largest Integer rather than wrapping round.
+    static int StoredInteger(double V);
 
     // ---- components, in the order of the form ----
     QFrame* Shape1 = nullptr;

@@ -119,7 +119,7 @@ bool TDlgScriptDefinedShape::SaveParams()
         if (!ok)
             continue;
         if (d.DataType == varInteger)
-            FDialogSettings->SetInteger(d.Name, static_cast<int>(host::RoundHalfEvenDouble(v)));
+            FDialogSettings->SetInteger(d.Name, StoredInteger(v));
         else if (d.DataType == varDouble)
             FDialogSettings->SetDouble(d.Name, v);
     }

@@ -172,12 +172,10 @@ void TParamGrid::SetRow(int Row)
 void TParamGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && index.column() == 1)
+    if (event->button() == Qt::LeftButton && index.isValid() && index.column() == 1)
         QTableWidget::mousePressEvent(event);
-    else if (index.isValid() && event->button() == Qt::LeftButton)
-        SetRow(index.row());   // a caption selects its row's value cell
     else
-        setFocus(Qt::MouseFocusReason);   // below the last row: the current cell stays
+        setFocus(Qt::MouseFocusReason);   // the current cell stays
     if (OnMouseDown)
         OnMouseDown(event);
 }

@@ -230,22 +230,41 @@ TEST_F(ParamDialogTest, DownUpAndTabMoveTheEditorFromRowToRow)
     EXPECT_EQ(dlg->CalcEditInput->Max(), 360);
 }
 
-TEST_F(ParamDialogTest, ClickBelowTheLastRowRedrawsThePreviewButLeavesTheEditor)
+TEST_F(ParamDialogTest, PressesOffTheValueCellsKeepTheCurrentRow)
 {
     auto dlg = Open();
+    const auto valueCell = [&](int row) { return dlg->gdParams->visualRect(dlg->gdParams->model()->index(row, 1)).center(); };
+    const auto captionCell = [&](int row) { return dlg->gdParams->visualRect(dlg->gdParams->model()->index(row, 0)).center(); };
+    struct Case {
+        const char* what;
+        Qt::MouseButton button;
+        QPoint at;
+        bool editorLaidAgain;   // over the current row, focused
+    };
+    const Case cases[] = {
+        {"below the last row", Qt::LeftButton, QPoint(180, 21 * 5 + 30), false},
+        {"on a caption", Qt::LeftButton, captionCell(4), true},
+        {"right button on a value", Qt::RightButton, valueCell(4), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickRow(*dlg, 2);
+        const QRect editorAt = dlg->CalcEditInput->geometry();
+        dlg->PreviewCanvas().ClearCalls();
+        QTest::mouseClick(dlg->gdParams->viewport(), c.button, {}, c.at);
+        EXPECT_EQ(dlg->SelTag, 2);
+        EXPECT_EQ(dlg->gdParams->Row(), 2);
+        EXPECT_FALSE(dlg->PreviewCanvas().Calls().empty()) << "the preview and tips were not drawn again";
+        EXPECT_EQ(dlg->CalcEditInput->geometry(), editorAt);
+        EXPECT_EQ(dlg->CalcEditInput->hasFocus(), c.editorLaidAgain);
+    }
+    // A left press on a value lays the editor over its row.
     ClickRow(*dlg, 2);
-    const QRect editorAt = dlg->CalcEditInput->geometry();
-    dlg->PreviewCanvas().ClearCalls();
-    QTest::mouseClick(dlg->gdParams->viewport(), Qt::LeftButton, {}, QPoint(180, 21 * 5 + 30));
-    EXPECT_EQ(dlg->SelTag, 2);
-    EXPECT_FALSE(dlg->PreviewCanvas().Calls().empty());
-    EXPECT_EQ(dlg->CalcEditInput->geometry(), editorAt);
-    EXPECT_FALSE(dlg->CalcEditInput->hasFocus());
-    // A click on a row lays the editor over it again.
+    const int top2 = dlg->CalcEditInput->y();
     ClickRow(*dlg, 1);
     EXPECT_EQ(dlg->SelTag, 1);
     EXPECT_TRUE(dlg->CalcEditInput->hasFocus());
-    EXPECT_EQ(dlg->CalcEditInput->y(), editorAt.y() - 21);
+    EXPECT_EQ(dlg->CalcEditInput->y(), top2 - 21);
 }
 
 TEST_F(ParamDialogTest, ScriptReevaluatesOnEveryAcceptedKeystroke)

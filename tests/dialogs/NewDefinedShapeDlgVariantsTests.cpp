@@ -19,7 +19,9 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -133,14 +135,20 @@ TEST_F(VariantSettingsTest, ScriptStoresIntegersAsIntegersAndTheTemplateEverythi
     EXPECT_EQ(plateValues->GetValue("102"), QVariant(100.0));
     EXPECT_TRUE(QFile::exists(host::DialogSettingsFileName()));
 
-    // A base dimension of integer type is stored rounded, halves to even.
+    // A base dimension of integer type is stored rounded, halves to even,
+    // and held to the Integer range.
     TDlgNewDefinedShape base;
     base.FDialogSettings = host::DialogSettings().GetDialogSettings("base");
-    base.FDimensions.AddInt("N", "n", 0);
     base.FDimensions.AddFloat("F", "f", 0);   // neither Integer nor Double: skipped
-    base.FDimensions[0].Data = 2.5;
+    const std::pair<double, int> integers[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {1e12, std::numeric_limits<int>::max()},
+                                                 {-1e12, std::numeric_limits<int>::min()}};
+    for (const auto& [data, stored] : integers) {
+        base.FDimensions.AddInt("N" + QString::number(data), "n", 0);
+        base.FDimensions[base.FDimensions.Count() - 1].Data = data;
+    }
     EXPECT_TRUE(base.SaveParams());
-    EXPECT_EQ(base.FDialogSettings->GetValue("N"), QVariant(2));
+    for (const auto& [data, stored] : integers)
+        EXPECT_EQ(base.FDialogSettings->GetValue("N" + QString::number(data)), QVariant(stored)) << data;
     EXPECT_TRUE(base.FDialogSettings->GetValue("F").isNull());
 }
 
