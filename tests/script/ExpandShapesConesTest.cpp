@@ -7,6 +7,7 @@
 #include "ExpandShapesSupport.h"
 
 #include "ScriptTestSupport.h"
+#include "host/nest/UnestentityPartDefiner.h"
 #include "unfold/TEllipticalCone.h"
 #include "unfold/TFlatEccentricCone.h"
 #include "unfold/TSlopeEccentricCone.h"
@@ -125,14 +126,14 @@ TEST_F(ExpandScriptsCones, PatternAndVerdictAreTheClasss)
         {Flat, {{"TopR", 300}, {"Offset", 0.0005}}}, // right cylinder: no apex
         {Flat, {{"TopR", 300}, {"Offset", 0.001}}},  // oblique cylinder: no apex
         {Flat, {{"TopR", 0}, {"Height", 5}, {"Divisions", 1}}}, // the fan does not close
-        {Flat, {{"TopR", 0}, {"Height", 5}, {"Divisions", 2}}},
+        {Flat, {{"TopR", 0}, {"Height", 150}, {"Divisions", 2}}},
         {SlopedBase, {}},
         {SlopedBase, {{"Angle", -25}, {"Offset", -60}}},
         {SlopedBase, {{"Angle", 0}, {"Offset", 0}}},
         {SlopedBase, {{"Height", 150.0001}}},        // the raised base edge just below the top
         {SlopedBase, {{"Height", 149.9999}}},
         {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 1}}},
-        {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 2}}},
+        {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 800}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 2}}},
         {SlopedTop, {}},
         {SlopedTop, {{"Angle", -89}, {"Height", 250}}},
         {SlopedTop, {{"Height", 100.0001}}},         // the lowered top edge just above the base
@@ -189,29 +190,34 @@ TEST_F(ExpandScriptsCones, ImpossibleSizesAreRefusedWithTheirReason)
         {Flat.File, {{"Offset", 0}, {"TopR", 300}}, "无偏心时底圆半径必须大于顶圆半径"},
         {Flat.File, {{"Offset", 0}, {"TopR", 350}}, "无偏心时底圆半径必须大于顶圆半径"},
         {Flat.File, {{"TopR", 300}}, "顶圆半径与底圆半径必须不同"},
-        {Flat.File, {{"Divisions", 0}}, "等分数必须至少为1"},
+        {Flat.File, {{"Divisions", 0}}, "半圆周等分数至少为1"},
         {Flat.File, {{"TopR", 0}, {"Height", 5}, {"Divisions", 1}}, "请增加等分数"},
+        // The triangles close, but the pattern goes round more than once.
+        {Flat.File, {{"TopR", 0}, {"Height", 5}, {"Divisions", 2}}, "展开图超过一整圈而自身重叠"},
         {SlopedBase.File, {{"BaseR", 0}}, "底圆半径必须大于0"},
         {SlopedBase.File, {{"TopR", -5}}, "顶圆半径必须大于0"},
         {SlopedBase.File, {{"Angle", 90}}, "倾斜角度必须大于-90°且小于90°"},
         {SlopedBase.File, {{"Angle", -90}}, "倾斜角度必须大于-90°且小于90°"},
         {SlopedBase.File, {{"Height", 0}}, "高度必须大于0"},
         {SlopedBase.File, {{"Height", 140}}, "倾斜的底口碰到了顶面：高度必须大于150"},
-        {SlopedBase.File, {{"Divisions", 0}}, "等分数必须至少为1"},
+        {SlopedBase.File, {{"Divisions", 0}}, "半圆周等分数至少为1"},
         {SlopedBase.File, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Divisions", 1}}, "请增加等分数"},
+        {SlopedBase.File, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Divisions", 2}},
+         "展开图超过一整圈而自身重叠"},
         {SlopedTop.File, {{"BaseR", -1}}, "底圆半径必须大于0"},
         {SlopedTop.File, {{"TopR", 0}}, "顶圆半径必须大于0"},
         {SlopedTop.File, {{"Angle", 120}}, "倾斜角度必须大于-90°且小于90°"},
         {SlopedTop.File, {{"Height", -3}}, "高度必须大于0"},
         {SlopedTop.File, {{"Height", 90}}, "倾斜的顶口碰到了底面：高度必须大于100"},
         {SlopedTop.File, {{"Angle", -30}, {"Height", 90}}, "倾斜的顶口碰到了底面：高度必须大于100"},
-        {SlopedTop.File, {{"Divisions", -2}}, "等分数必须至少为1"},
+        {SlopedTop.File, {{"Divisions", -2}}, "半圆周等分数至少为1"},
         {Elliptical.File, {{"LongLen", 0}}, "长轴内长必须大于0"},
         {Elliptical.File, {{"ShortLen", -1}}, "短轴内长必须大于0"},
         {Elliptical.File, {{"Height", 0}}, "锥高必须大于0"},
         {Elliptical.File, {{"Thickness", -1}}, "板厚不能小于0"},
         {Elliptical.File, {{"Thickness", 400}}, "板厚必须小于短轴内长和长轴内长"},
-        {Elliptical.File, {{"Divisions", 0}}, "等分数必须至少为1"},
+        {Elliptical.File, {{"Divisions", 0}}, "1/4椭圆周等分数至少为1"},
+        {Elliptical.File, {{"Height", 1}}, "展开图超过一整圈而自身重叠"},
     };
     for (const Case& c : cases) {
         std::string trace = c.File;
@@ -225,6 +231,52 @@ TEST_F(ExpandScriptsCones, ImpossibleSizesAreRefusedWithTheirReason)
         EXPECT_FALSE(s.Valid(&message));
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.Reason))) << message.toStdString();
         EXPECT_EQ(s.Pattern()->Count(), 0);
+    }
+}
+
+// Flat or far-leaning pieces whose one-piece pattern would go round more
+// than once: the class lays out such a pattern all the same, overlapping
+// itself, and the part definer rejects it. Across each sweep the script
+// accepts exactly the values whose class pattern the part definer takes.
+TEST_F(ExpandScriptsCones, PatternsThatOverlapThemselvesAreRefused)
+{
+    struct Sweep {
+        const TConeScript& Script;
+        TValues Values;
+        QString Name;
+        std::vector<double> Steps;
+    };
+    const std::vector<Sweep> sweeps = {
+        {Flat, {{"TopR", 0}, {"BaseR", 1000}, {"Offset", 900}}, "Height", {4, 8, 12, 16, 20, 30, 60}},
+        {Flat, {{"TopR", 0}, {"Height", 5}}, "Divisions", {2, 3, 6, 24, 120}},
+        {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Angle", 0}, {"Offset", 0}}, "Height", {5, 200, 400, 600, 800}},
+        {SlopedTop, {{"BaseR", 766.304}, {"TopR", 51.956}, {"Angle", -89}}, "Height", {100, 170, 180, 250, 400, 1000}},
+        {Elliptical, {}, "Height", {2, 5, 8, 10, 15}},
+        {Elliptical, {{"Divisions", 1}}, "Height", {80, 100, 120, 140, 160}},
+    };
+    for (const Sweep& w : sweeps) {
+        int accepted = 0, refused = 0;
+        for (double step : w.Steps) {
+            TValues overrides = w.Values;
+            overrides[w.Name] = step;
+            SCOPED_TRACE(std::string(w.Script.File) + " " + w.Name.toStdString() + "=" + std::to_string(step));
+            TDuctScript s(w.Script.File);
+            ASSERT_TRUE(s.Loaded());
+            s.Set(overrides);
+            const TValues values = ValuesOf(s, overrides);
+            TOwnedShapes pattern;
+            ASSERT_NO_THROW(w.Script.Make(values)->ExplodeTo(pattern, 0, 0, int(values.at("Divisions"))));
+            host::TPartDefiner definer;
+            definer.DefinePart(pattern, nullptr, true);
+            bool taken = definer.ResultCount() > 0;
+            for (int i = 0; i < definer.ResultCount(); ++i)
+                taken = taken && !definer.Result(i)->IsRejected();
+            QString message;
+            EXPECT_EQ(s.Valid(&message), taken) << message.toStdString();
+            (taken ? accepted : refused)++;
+        }
+        EXPECT_GT(accepted, 0);
+        EXPECT_GT(refused, 0);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ExpandShapesSupport.h"
 
 #include "ScriptTestSupport.h"
+#include "host/nest/UnestentityPartDefiner.h"
 #include "script/uScriptShapesGraphics.h"
 #include "unfold/TFlatEccentricCirSquareCone.h"
 #include "unfold/TVarDiameterPipeElbow.h"
@@ -65,8 +66,8 @@ TMakeUnfold Transition(bool circleOnTop)
 {
     return [circleOnTop](const TValues& v) {
         return std::make_unique<TFlatEccentricCirSquareCone>(v.at("SquareLength") / 2, v.at("SquareWidth") / 2,
-                                                             v.at("CircleD") / 2, v.at("LengthOffset"),
-                                                             v.at("WidthOffset"), v.at("Height"), v.at("Thickness"),
+                                                             v.at("CircleD") / 2, v.at("OffsetX"),
+                                                             v.at("OffsetY"), v.at("Height"), v.at("Thickness"),
                                                              circleOnTop);
     };
 }
@@ -75,8 +76,8 @@ const TOwnScript SquareOnTop{"平口双偏心方圆锥台.js", Transition(false)
 
 // A corner of a small rectangle reaching close to the edge of a large circle:
 // with one division per quarter the fan closes from a height of about 68.4.
-const TValues CloseCorner{{"SquareLength", 200}, {"SquareWidth", 200}, {"CircleD", 400}, {"LengthOffset", 0},
-                          {"WidthOffset", 0},    {"Thickness", 0},     {"Divisions", 1}};
+const TValues CloseCorner{{"SquareLength", 200}, {"SquareWidth", 200}, {"CircleD", 400}, {"OffsetX", 0},
+                          {"OffsetY", 0},    {"Thickness", 0},     {"Divisions", 1}};
 
 TValues With(TValues values, const TValues& more)
 {
@@ -182,16 +183,16 @@ TEST_F(ExpandScriptsElbows, PatternPreviewAndVerdictAreTheClasss)
         {RightAngle, {}},
         {RightAngle, {{"Pieces", 3}, {"Divisions", 5}, {"Thickness", 0}}},
         {CircleOnTop, {}},
-        {CircleOnTop, {{"LengthOffset", -120}, {"WidthOffset", -60}}},
-        {CircleOnTop, {{"WidthOffset", 200}}},                        // the circle overhangs the far side
-        {CircleOnTop, {{"LengthOffset", 199.9}}},
+        {CircleOnTop, {{"OffsetX", -120}, {"OffsetY", -60}}},
+        {CircleOnTop, {{"OffsetY", 200}}},                        // the circle overhangs the far side
+        {CircleOnTop, {{"OffsetX", 199.9}}},
         {CircleOnTop, With(CloseCorner, {{"Height", 68}})},
-        {CircleOnTop, With(CloseCorner, {{"Height", 69}})},
+        {CircleOnTop, With(CloseCorner, {{"Height", 75}})},
         {SquareOnTop, {}},
-        {SquareOnTop, {{"WidthOffset", 200}}},
-        {SquareOnTop, {{"LengthOffset", -150}, {"Divisions", 1}}},
+        {SquareOnTop, {{"OffsetY", 200}}},
+        {SquareOnTop, {{"OffsetX", -150}, {"Divisions", 1}}},
         {SquareOnTop, With(CloseCorner, {{"Height", 68}})},
-        {SquareOnTop, With(CloseCorner, {{"Height", 69}})},
+        {SquareOnTop, With(CloseCorner, {{"Height", 75}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Trace(c.Script.File, c.Overrides));
@@ -267,15 +268,19 @@ TEST_F(ExpandScriptsElbows, ImpossibleSizesAreRefusedWithTheirReason)
         {CircleOnTop.File, {{"CircleD", 0}}, "圆口内径必须大于0"},
         {CircleOnTop.File, {{"Height", 0}}, "高度必须大于0"},
         {CircleOnTop.File, {{"Thickness", -1}}, "板厚不能小于0"},
-        {CircleOnTop.File, {{"Divisions", 0}}, "四分之一圆周等分数至少为1"},
+        {CircleOnTop.File, {{"Divisions", 0}}, "1/4圆周等分数至少为1"},
         // The seam's foot would leave the far side of the rectangle.
-        {CircleOnTop.File, {{"LengthOffset", 200}}, "长向偏心距的绝对值必须小于矩形长度的一半"},
-        {CircleOnTop.File, {{"LengthOffset", -250}}, "长向偏心距的绝对值必须小于矩形长度的一半"},
+        {CircleOnTop.File, {{"OffsetX", 200}}, "长向偏心距的绝对值必须小于矩形长度的一半"},
+        {CircleOnTop.File, {{"OffsetX", -250}}, "长向偏心距的绝对值必须小于矩形长度的一半"},
         {CircleOnTop.File, With(CloseCorner, {{"Height", 10}}), "矩形角点离圆口太近"},
+        // The fans close, but the pattern laps over itself.
+        {CircleOnTop.File, With(CloseCorner, {{"Height", 69}}), "展开图自身重叠"},
         {SquareOnTop.File, {{"CircleD", -5}}, "圆口内径必须大于0"},
         {SquareOnTop.File, {{"Height", -1}}, "高度必须大于0"},
-        {SquareOnTop.File, {{"LengthOffset", -200}}, "长向偏心距的绝对值必须小于矩形长度的一半"},
+        {SquareOnTop.File, {{"OffsetX", -200}}, "长向偏心距的绝对值必须小于矩形长度的一半"},
         {SquareOnTop.File, With(CloseCorner, {{"Height", 10}}), "矩形角点离圆口太近"},
+        // The fans close, but the pattern laps over itself.
+        {SquareOnTop.File, With(CloseCorner, {{"Height", 69}}), "展开图自身重叠"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Trace(c.File, c.Values));
@@ -371,6 +376,52 @@ TEST_F(ExpandScriptsElbows, AnnotationFollowsValuesChangedSinceThePreview)
         const auto expected = labels(fresh, c.Name, false, c.Value);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(afterChange, expected);
+    }
+}
+
+// Flat transitions whose pattern laps over itself: the class lays it out
+// all the same and the part definer rejects it. Across each sweep the
+// script accepts exactly the values whose class pattern the part definer
+// takes.
+TEST_F(ExpandScriptsElbows, TransitionsWhosePatternOverlapsItselfAreRefused)
+{
+    struct Sweep {
+        const TOwnScript& Script;
+        TValues Values;
+        std::vector<double> Heights;
+    };
+    const std::vector<Sweep> sweeps = {
+        {CircleOnTop,
+         {{"SquareLength", 549.3}, {"SquareWidth", 425.8}, {"CircleD", 5.4}, {"OffsetX", 28.2}, {"OffsetY", -149.6}},
+         {5, 22, 40, 60, 80, 150}},
+        {SquareOnTop,
+         {{"SquareLength", 466.2}, {"SquareWidth", 298}, {"CircleD", 1956}, {"OffsetX", -61.5}, {"OffsetY", -27.4}},
+         {5, 27, 40, 60, 120}},
+    };
+    for (const Sweep& w : sweeps) {
+        int accepted = 0, refused = 0;
+        for (double height : w.Heights) {
+            const TValues overrides = With(w.Values, {{"Height", height}});
+            SCOPED_TRACE(Trace(w.Script.File, overrides));
+            TDuctScript s(w.Script.File);
+            ASSERT_TRUE(s.Loaded());
+            s.Set(overrides);
+            const TValues values = ValuesOf(s, overrides);
+            TOwnedShapes pattern;
+            ASSERT_NO_THROW(w.Script.Make(values)->ExplodeTo(pattern, 0, 0, int(values.at("Divisions"))));
+            host::TPartDefiner definer;
+            definer.DefinePart(pattern, nullptr, true);
+            bool taken = definer.ResultCount() > 0;
+            for (int i = 0; i < definer.ResultCount(); ++i)
+                taken = taken && !definer.Result(i)->IsRejected();
+            QString message;
+            EXPECT_EQ(s.Valid(&message), taken) << message.toStdString();
+            if (!taken)
+                EXPECT_TRUE(message.contains(QString::fromUtf8("展开图自身重叠"))) << message.toStdString();
+            (taken ? accepted : refused)++;
+        }
+        EXPECT_GT(accepted, 0);
+        EXPECT_GT(refused, 0);
     }
 }
 

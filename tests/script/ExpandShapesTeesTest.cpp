@@ -39,7 +39,7 @@ const TTee& Tee(int type)
         {22,
          {"等径圆管任意角度三通.js",
           [](TValues& v) {
-              return std::make_unique<TEqualDiaCirPipeTee>(v["CircleD"], v["MainLen"], v["BranchLen"],
+              return std::make_unique<TEqualDiaCirPipeTee>(v["PipeD"], v["MainLen"], v["BranchLen"],
                                                            Rad(v["BranchAngle"]), v["CrossLen"], v["Thickness"]);
           }}},
         {23,
@@ -132,7 +132,7 @@ TEST_F(ExpandTees, PatternIsTheClassesOwnForTheScriptsValues)
     } cases[] = {
         {22, {}},
         {22, {{"BranchAngle", 120}, {"CrossLen", 300}, {"Divisions", 3}}},
-        {22, {{"CircleD", 100}, {"Thickness", 2}, {"BranchAngle", 90}, {"MainLen", 300}, {"BranchLen", 200},
+        {22, {{"PipeD", 100}, {"Thickness", 2}, {"BranchAngle", 90}, {"MainLen", 300}, {"BranchLen", 200},
               {"CrossLen", 52}, {"Divisions", 1}}},
         {23, {}},
         {23, {{"BranchAngle", 135}, {"CrossLen", -50}, {"Divisions", 5}}},
@@ -166,9 +166,9 @@ TEST_F(ExpandTees, ValuesThatMakeNoTeeAreRefusedWithTheirReason)
         TValues Changes;
         QString Reason; // a part of the expected message
     } cases[] = {
-        {22, {{"Divisions", 0}}, "等分数"},
-        {22, {{"Divisions", 361}}, "等分数"},
-        {22, {{"CircleD", 0}}, "圆管内径"},
+        {22, {{"Divisions", 0}}, "1/4圆周等分数"},
+        {22, {{"Divisions", 361}}, "1/4圆周等分数"},
+        {22, {{"PipeD", 0}}, "圆管内径"},
         {22, {{"MainLen", 0}}, "主管长度必须大于0"},
         {22, {{"BranchLen", -1}}, "支管长度必须大于0"},
         {22, {{"BranchAngle", 0}}, "支管角度"},
@@ -180,7 +180,7 @@ TEST_F(ExpandTees, ValuesThatMakeNoTeeAreRefusedWithTheirReason)
         {22, {{"MainLen", 630}}, "主管长度太短"},
         {23, {{"MainInnerD", 0}}, "主管内径"},
         {23, {{"BranchInnerD", -5}}, "支管内径"},
-        {23, {{"Divisions", 0}}, "等分数"},
+        {23, {{"Divisions", 0}}, "1/4圆周等分数"},
         {23, {{"BranchAngle", -30}}, "支管角度"},
         {23, {{"MainThickness", -1}}, "主管板厚"},
         {23, {{"BranchThickness", -0.5}}, "支管板厚"},

@@ -45,13 +45,13 @@ const std::map<QString, TDirect>& Direct()
     static const std::map<QString, TDirect> direct = {
         {DifPlaneTee,
          [](const TValues& v, host::TGksShapeList& shapes) {
-             TEqualDiaDifPlaneYTypeTee(v.at("InnerD"), v.at("MainLen"), v.at("BranchLen"), v.at("CrossAngle") * Deg,
+             TEqualDiaDifPlaneYTypeTee(v.at("PipeD"), v.at("MainLen"), v.at("BranchLen"), v.at("CrossAngle") * Deg,
                                        v.at("RiseAngle") * Deg, v.at("Thickness"))
                  .ExplodeTo(shapes, 0, 0, Divisions(v));
          }},
         {SamePlaneTee,
          [](const TValues& v, host::TGksShapeList& shapes) {
-             TEqualDiaSamePlaneYTypeTee(v.at("InnerD"), v.at("MainLen"), v.at("RightLen"), v.at("LeftLen"),
+             TEqualDiaSamePlaneYTypeTee(v.at("PipeD"), v.at("MainLen"), v.at("RightLen"), v.at("LeftLen"),
                                         v.at("RightAngle") * Deg, v.at("LeftAngle") * Deg, v.at("Thickness"))
                  .ExplodeTo(shapes, 0, 0, Divisions(v));
          }},
@@ -142,8 +142,8 @@ TEST_F(ExpandScriptsYTees, ImpossibleValuesAreRejectedWithTheirReason)
         QString reason; // a part of the message
     };
     const TCase cases[] = {
-        {DifPlaneTee, {{"InnerD", 0}}, "管内径必须大于0"},
-        {DifPlaneTee, {{"Thickness", 200}}, "板厚必须小于管内径"},
+        {DifPlaneTee, {{"PipeD", 0}}, "圆管内径必须大于0"},
+        {DifPlaneTee, {{"Thickness", 200}}, "板厚必须小于圆管内径"},
         {DifPlaneTee, {{"CrossAngle", 0}}, "支管投影夹角"},
         {DifPlaneTee, {{"CrossAngle", 180}}, "支管投影夹角"},
         {DifPlaneTee, {{"RiseAngle", 0}}, "支管仰角"},
@@ -151,7 +151,7 @@ TEST_F(ExpandScriptsYTees, ImpossibleValuesAreRejectedWithTheirReason)
         {DifPlaneTee, {{"MainLen", 10}}, "主管长度太短"},
         {DifPlaneTee, {{"BranchLen", 60}}, "支管长度太短"},
         {DifPlaneTee, {{"CrossAngle", 5}, {"BranchLen", 400}}, "支管长度太短"},
-        {DifPlaneTee, {{"Divisions", 0}}, "等分数"},
+        {DifPlaneTee, {{"Divisions", 0}}, "1/4圆周等分数至少为1"},
         {SamePlaneTee, {{"RightAngle", -1}}, "右支管夹角不能小于0"},
         {SamePlaneTee, {{"LeftAngle", -1}}, "左支管夹角不能小于0"},
         {SamePlaneTee, {{"RightAngle", 0}, {"LeftAngle", 0}}, "夹角之和必须大于0"},
@@ -161,7 +161,7 @@ TEST_F(ExpandScriptsYTees, ImpossibleValuesAreRejectedWithTheirReason)
         {SamePlaneTee, {{"LeftLen", 100}}, "左支管长度太短"},
         {SamePlaneTee, {{"RightAngle", 0}, {"LeftAngle", 150}, {"MainLen", 500}, {"LeftLen", 300}}, "左支管长度太短"},
         {SamePlaneTee, {{"LeftLen", 0}}, "左支管长度必须大于0"},
-        {SamePlaneTee, {{"Divisions", 0}}, "等分数"},
+        {SamePlaneTee, {{"Divisions", 0}}, "1/4圆周等分数至少为1"},
         {Zigzag, {{"SectionWidth", 0}}, "内宽必须大于0"},
         {Zigzag, {{"SectionLen", 100}}, "内长不能小于内宽"},
         {Zigzag, {{"Thickness", 150}}, "板厚必须小于"},
@@ -169,7 +169,7 @@ TEST_F(ExpandScriptsYTees, ImpossibleValuesAreRejectedWithTheirReason)
         {Zigzag, {{"ThirdLen", 40}}, "第三段长度太短"},
         {Zigzag, {{"MiddleLen", 50}, {"MiddleHeight", 30}}, "中间段太短"},
         {Zigzag, {{"MiddleLen", 0}}, "中间段水平长度必须大于0"},
-        {Zigzag, {{"Divisions", 0}}, "等分数"},
+        {Zigzag, {{"Divisions", 0}}, "1/4圆周等分数至少为1"},
         {RectTube, {{"BaseLen", 0}}, "底口长度必须大于0"},
         {RectTube, {{"BaseWidth", -5}}, "底口宽度必须大于0"},
         {RectTube, {{"TopWidth", 0}}, "顶口宽度必须大于0"},

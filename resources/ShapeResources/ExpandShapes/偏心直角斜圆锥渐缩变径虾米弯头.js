@@ -167,22 +167,6 @@ function pxSlanted(canvas, text, a, b) {
   tipLabel(canvas, text, (a.X + b.X) / 2 + nx * (gTipGap / 2 + 2), (a.Y + b.Y) / 2 + ny * (gTipGap / 2 + 2), nx, ny);
 }
 
-// tipAngle at the pixel point c.
-function pxAngle(canvas, text, c, from, to, radius) {
-  var a0 = rad(from), a1 = rad(to);
-  canvas.Pen.Color = Graphics.Color("clBlue");
-  canvas.MoveTo(c.X + (radius + 6) * Math.cos(a0), c.Y - (radius + 6) * Math.sin(a0));
-  canvas.LineTo(c.X, c.Y);
-  canvas.LineTo(c.X + (radius + 6) * Math.cos(a1), c.Y - (radius + 6) * Math.sin(a1));
-  var brushColor = canvas.Brush.Color, brushStyle = canvas.Brush.Style;   // DrawArc sets the brush
-  Graphics.DrawArc(canvas, Math.round(c.X), Math.round(c.Y), radius, Math.min(from, to), Math.max(from, to));
-  canvas.Brush.Color = brushColor;
-  canvas.Brush.Style = brushStyle;
-  Graphics.DrawArrow(canvas, c.X + radius * Math.cos(a1), c.Y - radius * Math.sin(a1), to + (to >= from ? 90 : -90));
-  var am = (a0 + a1) / 2;
-  tipLabel(canvas, text, c.X + (radius + 2) * Math.cos(am), c.Y - (radius + 2) * Math.sin(am), Math.cos(am), -Math.sin(am));
-}
-
 // The diameter of the base end: across its chord, below it.
 function tipBaseEnd(canvas, text) {
   var p = previewNow(canvas);
@@ -216,17 +200,10 @@ function tipBendRadius(canvas, text) {
   pxLinear(canvas, text, p.base, p.centre, p.base.Y, "below");
 }
 
-// The bend angle at the bend centre, between the lines to the middles of the
-// base end and of the top end.
-function tipBendAngle(canvas, text, bendDeg) {
-  var p = previewNow(canvas);
-  if (p === null)
-    return tipNote(canvas, text);
-  canvas.Pen.Color = Graphics.Color("clBlue");
-  canvas.MoveTo(p.base.X, p.base.Y);
-  canvas.LineTo(p.centre.X, p.centre.Y);
-  canvas.LineTo(p.top.X, p.top.Y);
-  pxAngle(canvas, text, p.centre, 180 - bendDeg, 180, Math.max(8, Math.min(30, p.bendR * 0.4)));
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
 }
 
 function DrawTips_BaseD(canvas) {
@@ -242,15 +219,15 @@ function DrawTips_BendR(canvas) {
 }
 
 function DrawTips_Pieces(canvas) {
-  tipNote(canvas, "节数 n = " + gDims.Pieces);
+  cornerNote(canvas, "节数 n = " + gDims.Pieces);
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "半圆周 " + gDims.Divisions + " 等分");
+  cornerNote(canvas, "半圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

@@ -79,6 +79,12 @@ function sketchGeometry(d) {
   return { segs: segs, ellipses: [] };
 }
 
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
 function DrawTips_BaseLen(canvas) {
   var v = rectViews(gDims), y = -v.planY - v.w1;
   tipLinear(canvas, "L1", -v.l1, y, v.l1, y, Math.min(y, gDims.OffsetY - v.planY - v.w2), "below");
@@ -116,7 +122,7 @@ function DrawTips_OffsetY(canvas) {
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 // ---------------------------------------------------------------------------

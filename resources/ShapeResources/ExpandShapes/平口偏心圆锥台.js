@@ -20,31 +20,34 @@ function DimensionsInitial() {
   dimFloat("BaseR", "底圆半径", 300, 20000, 1);
   dimFloat("Height", "高度", 400, 20000, 1);
   dimFloat("Offset", "偏心距", 100, 20000, -20000);
-  dimInt("Divisions", "等分数", 24, 360, 1);
+  dimInt("Divisions", "半圆周等分数", 24, 360, 1);
 }
 
 // Offsets below this count as none: the piece is a right frustum.
 var gConcentricTolerance = 0.001;
 
-function fmtLen(x) {
-  return String(Math.round(x * 1000) / 1000);
-}
-
-// The apex angle between neighbouring generators fails to exist where the
-// step along the base circle is longer than the two generators together:
-// too few divisions for so flat a cone.
-function fanCloses(d) {
+// Why the fan of generators about the apex cannot be laid out, or "": each
+// angle between neighbouring generators is found with the step along the
+// base circle as the third side, which fails where the step is longer than
+// the two generators together (too few divisions for so flat a cone); and
+// the angles of one half, added up as the pattern turns from its centre line
+// to its seam, must stay below a half turn, or the two halves of the
+// pattern overlap (a very flat cone, or one leaning far over).
+function fanReason(d) {
   var R1 = d.TopR, R2 = d.BaseR, H = d.Height, N = d.Divisions;
   var Hs = R2 * H / (R2 - R1), e = Hs * d.Offset / H;
-  var sB = R2 * 2 * Math.PI / 2 / N, kn = [];
+  var sB = R2 * 2 * Math.PI / 2 / N, kn = [], phi = 0;
   for (var i = 0; i <= N; i++)
     kn.push(Math.sqrt(Hs * Hs + e * e + R2 * R2 - 2 * e * R2 * Math.cos(Math.PI / N * i)));
   for (var j = N - 1; j >= 0; j--) {
     var c = (kn[j] * kn[j] + kn[j + 1] * kn[j + 1] - sB * sB) / (2 * kn[j] * kn[j + 1]);
     if (!(kn[j] > 0 && kn[j + 1] > 0 && Math.abs(c) <= 1))
-      return false;
+      return "等分数太少，展开三角形无解，请增加等分数";
+    phi += Math.acos(c);
   }
-  return true;
+  if (!(phi < Math.PI))
+    return "展开图超过一整圈而自身重叠：请增大高度或减小偏心距";
+  return "";
 }
 
 function checkDimensions(d) {
@@ -62,10 +65,8 @@ function checkDimensions(d) {
   if (Math.abs(d.BaseR - d.TopR) < gConcentricTolerance)
     return "有偏心时顶圆半径与底圆半径必须不同（等径时无锥顶，无法展开）";
   if (d.Divisions < 1)
-    return "等分数必须至少为1";
-  if (!fanCloses(d))
-    return "等分数太少，展开三角形无解，请增加等分数";
-  return "";
+    return "半圆周等分数至少为1";
+  return fanReason(d);
 }
 
 function makeUnfold(d) {
@@ -84,6 +85,12 @@ function sketchGeometry(d) {
     segs: [[-R, 0, R, 0], [e - r, h, e + r, h], [-R, 0, e - r, h], [R, 0, e + r, h], [0, 0, e, h]],
     ellipses: []
   };
+}
+
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
 }
 
 function DrawTips_TopR(canvas) {
@@ -105,7 +112,7 @@ function DrawTips_Offset(canvas) {
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "N = " + gDims.Divisions);
+  cornerNote(canvas, "半圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // circle on top in a parallel plane, the circle's centre offset from the
 // rectangle's centre in both directions. SquareLength and SquareWidth are
 // the rectangle's sides (the pattern's base side is one of the SquareLength
-// sides), CircleD the circle's inner diameter, LengthOffset and WidthOffset
+// sides), CircleD the circle's inner diameter, OffsetX and OffsetY
 // the circle centre's offsets along the length and along the width, Height
 // the distance between the two planes, Thickness the sheet thickness (the
 // circle's girth is taken on the sheet's mid surface) and Divisions the
@@ -22,11 +22,11 @@ function DimensionsInitial() {
   dimFloat("SquareLength", "矩形长度", 400, 20000, 1);
   dimFloat("SquareWidth", "矩形宽度", 300, 20000, 1);
   dimFloat("CircleD", "圆口内径", 200, 20000, 1);
-  dimFloat("LengthOffset", "长向偏心距", 20, 10000, -10000);
-  dimFloat("WidthOffset", "宽向偏心距", 10, 10000, -10000);
+  dimFloat("OffsetX", "长向偏心距", 50, 10000, -10000);
+  dimFloat("OffsetY", "宽向偏心距", 30, 10000, -10000);
   dimFloat("Height", "高度", 300, 20000, 1);
   dimFloat("Thickness", "板厚", 2, 100, 0);
-  dimInt("Divisions", "四分之一圆周等分数", 6, 360, 1);
+  dimInt("Divisions", "1/4圆周等分数", 12, 360, 1);
 }
 
 function checkDimensions(d) {
@@ -34,8 +34,8 @@ function checkDimensions(d) {
 }
 
 function makeUnfold(d) {
-  return CAD.NewFlatEccentricCirSquareCone(d.SquareLength / 2, d.SquareWidth / 2, d.CircleD / 2, d.LengthOffset,
-                                           d.WidthOffset, d.Height, d.Thickness);
+  return CAD.NewFlatEccentricCirSquareCone(d.SquareLength / 2, d.SquareWidth / 2, d.CircleD / 2, d.OffsetX,
+                                           d.OffsetY, d.Height, d.Thickness);
 }
 
 function unfoldDivisions(d) {
@@ -49,7 +49,7 @@ function unfoldDivisions(d) {
 // corner) with few divisions leaves an arc longer than the two lines together.
 function fanReason(d, circleOnTop) {
   var a = d.SquareLength / 2, b = d.SquareWidth / 2, r = d.CircleD / 2;
-  var D = d.LengthOffset, G = d.WidthOffset, h = d.Height, n = d.Divisions;
+  var D = d.OffsetX, G = d.OffsetY, h = d.Height, n = d.Divisions;
   var w = Math.PI * (2 * r + d.Thickness) / (4 * n), step = Math.PI / 2 / n;
   // Each corner as seen from the circle's centre, in the frame of its quarter.
   var corners = circleOnTop ? [[a + D, b - G], [a + D, b + G], [a - D, b - G], [a - D, b + G]]
@@ -79,12 +79,103 @@ function transitionReason(d, circleOnTop) {
   if (d.Thickness < 0)
     return "板厚不能小于0";
   if (d.Divisions < 1)
-    return "四分之一圆周等分数至少为1";
+    return "1/4圆周等分数至少为1";
   // The seam runs from the circle's point nearest the far side straight down
   // to that side: its foot must lie between the side's two corners.
-  if (Math.abs(d.LengthOffset) >= d.SquareLength / 2)
+  if (Math.abs(d.OffsetX) >= d.SquareLength / 2)
     return "长向偏心距的绝对值必须小于矩形长度的一半";
-  return fanReason(d, circleOnTop);
+  var reason = fanReason(d, circleOnTop);
+  if (reason === "" && outlineCrossesItself(patternOutline(d, circleOnTop)))
+    return "展开图自身重叠，无法整张下料：请增大高度或减小偏心距";
+  return reason;
+}
+
+// The third corner x of the triangle p1, p2, x: a and b the sides that meet
+// at p2 (one of them |p1 p2|), c the side from p1 to x; x on the left of the
+// line from p1 to p2 when `left`, else on its right. The pattern's own
+// construction.
+function trianglePoint(p1, p2, a, c, b, left) {
+  var cs = (a * a + b * b - c * c) / (2 * a * b);
+  var sn = Math.sqrt(Math.max(0, 1 - cs * cs)) * (left ? 1 : -1);
+  var dx = p1[0] - p2[0], dy = p1[1] - p2[1], k = a * b / (dx * dx + dy * dy);
+  return [p2[0] + k * (cs * dx + sn * dy), p2[1] + k * (cs * dy - sn * dx)];
+}
+
+// The pattern's outline, laid out as the unfolding lays it out: the base
+// side under (circle on top) or over (rectangle on top) the circle's point
+// nearest it at the origin, the four fans and the two side triangles from
+// there, then the rectangle edge and the circle edge round to the seams.
+function patternOutline(d, circleOnTop) {
+  var a = d.SquareLength / 2, b = d.SquareWidth / 2, r = d.CircleD / 2;
+  var D = d.OffsetX, G = d.OffsetY, h = d.Height, n = d.Divisions, step = Math.PI / 2 / n;
+  var w = Math.PI * (2 * r + d.Thickness) / (4 * n);
+  function fan(u, v) {
+    var l = Math.sqrt(u * u + v * v), th = Math.atan2(u, v), list = [];
+    for (var j = 0; j <= n; j++)
+      list.push(Math.sqrt(Math.max(l * l + r * r - 2 * l * r * Math.cos(th - j * step), 0) + h * h));
+    return list;
+  }
+  var Ln, Kn, Mn, Jn, e1, e2, right;
+  if (circleOnTop) {
+    Ln = fan(a + D, b - G); Kn = fan(a + D, b + G); Mn = fan(a - D, b - G); Jn = fan(a - D, b + G);
+    e1 = Math.sqrt((b - G - r) * (b - G - r) + h * h);
+    e2 = Math.sqrt((b + G - r) * (b + G - r) + h * h);
+    right = a + D;
+  } else {
+    Ln = fan(a - D, b + G); Kn = fan(a - D, b - G); Mn = fan(a + D, b + G); Jn = fan(a + D, b - G);
+    e1 = Math.sqrt((r - b - G) * (r - b - G) + h * h);
+    e2 = -Math.sqrt((r + G - b) * (r + G - b) + h * h);
+    right = a - D;
+  }
+  var L = circleOnTop, S1 = [-right, -e2], S2 = [2 * a - right, -e2], P0 = [0, 0];
+  var A = [], B = [], C = [], Dp = [], P = P0, j;
+  for (j = 1; j <= n; j++)
+    A[j] = P = trianglePoint(S1, P, w, Kn[j], Kn[j - 1], L);
+  var S3 = trianglePoint(S1, A[n], Ln[n], 2 * b, Kn[n], L);
+  for (P = A[n], j = 1; j <= n; j++)
+    B[j] = P = trianglePoint(S3, P, w, Ln[n - j], Ln[n - j + 1], L);
+  var S5 = trianglePoint(S3, B[n], e1, right, Ln[0], L);
+  for (P = P0, j = 1; j <= n; j++)
+    Dp[j] = P = trianglePoint(S2, P, w, Jn[j], Jn[j - 1], !L);
+  var S4 = trianglePoint(S2, Dp[n], Mn[n], 2 * b, Jn[n], !L);
+  for (P = Dp[n], j = 1; j <= n; j++)
+    C[j] = P = trianglePoint(S4, P, w, Mn[n - j], Mn[n - j + 1], !L);
+  var S6 = trianglePoint(S4, C[n], e1, 2 * a - right, Mn[0], !L);
+  var outline = [S5, S3, S1, S2, S4, S6];
+  for (j = n; j >= 1; j--) outline.push(C[j]);
+  for (j = n; j >= 1; j--) outline.push(Dp[j]);
+  outline.push(P0);
+  for (j = 1; j <= n; j++) outline.push(A[j]);
+  for (j = 1; j <= n; j++) outline.push(B[j]);
+  return outline;
+}
+
+// Whether two sides of the closed outline pts cross (sides that only touch
+// do not count). The sides are swept in the order of their left ends, so
+// only sides whose x ranges overlap are compared: a fine division count
+// stays quick enough for every keystroke of the dialog.
+function outlineCrossesItself(pts) {
+  var n = pts.length, sides = [];
+  function side(p, q, x) {
+    return (q[0] - p[0]) * (x[1] - p[1]) - (q[1] - p[1]) * (x[0] - p[0]);
+  }
+  for (var i = 0; i < n; i++) {
+    var p = pts[i], q = pts[(i + 1) % n];
+    sides.push({ i: i, p: p, q: q, x0: Math.min(p[0], q[0]), x1: Math.max(p[0], q[0]),
+                 y0: Math.min(p[1], q[1]), y1: Math.max(p[1], q[1]) });
+  }
+  sides.sort(function (s, t) { return s.x0 - t.x0; });
+  for (var a = 0; a < n; a++) {
+    var s = sides[a];
+    for (var b = a + 1; b < n && sides[b].x0 <= s.x1; b++) {
+      var t = sides[b], gap = Math.abs(s.i - t.i);
+      if (gap === 1 || gap === n - 1 || t.y1 < s.y0 || t.y0 > s.y1)
+        continue;   // neighbours share a corner; the boxes miss each other
+      if (side(s.p, s.q, t.p) * side(s.p, s.q, t.q) < 0 && side(t.p, t.q, s.p) * side(t.p, t.q, s.q) < 0)
+        return true;
+    }
+  }
+  return false;
 }
 
 // ---- the class's own sketch and its annotations (canvas pixels) -----------
@@ -237,31 +328,11 @@ function pxLinear(canvas, text, a, b, edge, side) {
   tipLabel(canvas, text, l[0], l[1], dir[0], dir[1]);
 }
 
-// tipSlanted for the pixel points a and b: the dimension line to the left of
-// the direction from a to b as seen.
-function pxSlanted(canvas, text, a, b) {
-  Graphics.DrawTipsSlantedLine(canvas, a.X, a.Y, b.X, b.Y, gCanvasH / 2, gTipGap, 6);
-  var l = Math.sqrt((b.X - a.X) * (b.X - a.X) + (b.Y - a.Y) * (b.Y - a.Y)) || 1;
-  var nx = (b.Y - a.Y) / l, ny = -(b.X - a.X) / l;
-  tipLabel(canvas, text, (a.X + b.X) / 2 + nx * (gTipGap / 2 + 2), (a.Y + b.Y) / 2 + ny * (gTipGap / 2 + 2), nx, ny);
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
 }
-
-// tipAngle at the pixel point c.
-function pxAngle(canvas, text, c, from, to, radius) {
-  var a0 = rad(from), a1 = rad(to);
-  canvas.Pen.Color = Graphics.Color("clBlue");
-  canvas.MoveTo(c.X + (radius + 6) * Math.cos(a0), c.Y - (radius + 6) * Math.sin(a0));
-  canvas.LineTo(c.X, c.Y);
-  canvas.LineTo(c.X + (radius + 6) * Math.cos(a1), c.Y - (radius + 6) * Math.sin(a1));
-  var brushColor = canvas.Brush.Color, brushStyle = canvas.Brush.Style;   // DrawArc sets the brush
-  Graphics.DrawArc(canvas, Math.round(c.X), Math.round(c.Y), radius, Math.min(from, to), Math.max(from, to));
-  canvas.Brush.Color = brushColor;
-  canvas.Brush.Style = brushStyle;
-  Graphics.DrawArrow(canvas, c.X + radius * Math.cos(a1), c.Y - radius * Math.sin(a1), to + (to >= from ? 90 : -90));
-  var am = (a0 + a1) / 2;
-  tipLabel(canvas, text, c.X + (radius + 2) * Math.cos(am), c.Y - (radius + 2) * Math.sin(am), Math.cos(am), -Math.sin(am));
-}
-
 
 function DrawTips_SquareLength(canvas) {
   tipSquareLength(canvas, "A");
@@ -275,11 +346,11 @@ function DrawTips_CircleD(canvas) {
   tipCircleD(canvas, "D", "above");
 }
 
-function DrawTips_LengthOffset(canvas) {
+function DrawTips_OffsetX(canvas) {
   tipCentres(canvas, "e1", "length", true);
 }
 
-function DrawTips_WidthOffset(canvas) {
+function DrawTips_OffsetY(canvas) {
   tipCentres(canvas, "e2", "width", true);
 }
 
@@ -288,11 +359,11 @@ function DrawTips_Height(canvas) {
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "1/4圆周 " + gDims.Divisions + " 等分");
+  cornerNote(canvas, "1/4圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

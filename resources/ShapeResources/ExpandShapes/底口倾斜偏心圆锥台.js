@@ -21,7 +21,7 @@ function DimensionsInitial() {
   dimFloat("Angle", "底口倾斜角度", 30, 89, -89);
   dimFloat("Offset", "偏心距", 100, 20000, -20000);
   dimFloat("Height", "高度", 400, 20000, 1);
-  dimInt("Divisions", "等分数", 24, 360, 1);
+  dimInt("Divisions", "半圆周等分数", 24, 360, 1);
 }
 
 var gTopTilted = false;
@@ -64,17 +64,35 @@ function triangleCloses(a, b, c) {
   return a > 0 && b > 0 && Math.abs((a * a + b * b - c * c) / (2 * a * b)) <= 1;
 }
 
-// Every triangle of the pattern closes: from the upright centre line to the
-// seam, a top step (arc sT) against a diagonal and a base step (arc sB)
-// against the next element line.
-function triangulationCloses(d) {
+// The third corner x of the triangle p1, p2, x: a and b the sides that meet
+// at p2 (one of them |p1 p2|), c the side from p1 to x; x on the left of the
+// line from p1 to p2. The pattern's own construction.
+function trianglePoint(p1, p2, a, c, b) {
+  var cs = (a * a + b * b - c * c) / (2 * a * b), sn = Math.sqrt(Math.max(0, 1 - cs * cs));
+  var dx = p1[0] - p2[0], dy = p1[1] - p2[1], k = a * b / (dx * dx + dy * dy);
+  return [p2[0] + k * (cs * dx + sn * dy), p2[1] + k * (cs * dy - sn * dx)];
+}
+
+// Why the pattern cannot be laid out, or "". From the upright centre line
+// (at x = 0) to the seam, every triangle must close: a top step (arc sT)
+// against a diagonal and a base step (arc sB) against the next element line.
+// And the half so laid out must stay on its side of the centre line: the
+// other half is its mirror image, and a half that reaches across it (a
+// frustum so flat or so leaning that its development would go round more
+// than once) overlaps the other.
+function triangulationReason(d) {
   var L = spaceLengths(d), N = d.Divisions;
   var sT = d.TopR * Math.PI / N, sB = d.BaseR * Math.PI / N;
+  var base = [0, 0], top = [0, L.lb[N]];
   for (var i = N; i >= 1; i--) {
     if (!triangleCloses(sT, L.lb[i], L.la[i - 1]) || !triangleCloses(L.lb[i - 1], L.la[i - 1], sB))
-      return false;
+      return "等分数太少，展开三角形无解，请增加等分数";
+    top = trianglePoint(base, top, sT, L.la[i - 1], L.lb[i]);
+    base = trianglePoint(base, top, L.lb[i - 1], sB, L.la[i - 1]);
+    if (!(top[0] < 0 && base[0] < 0))
+      return "展开图超过一整圈而自身重叠，无法整张下料";
   }
-  return true;
+  return "";
 }
 
 function checkDimensions(d) {
@@ -90,10 +108,8 @@ function checkDimensions(d) {
   if (!(d.Height > reach))
     return "倾斜的底口碰到了顶面：高度必须大于" + fmtLen(reach);
   if (d.Divisions < 1)
-    return "等分数必须至少为1";
-  if (!triangulationCloses(d))
-    return "等分数太少，展开三角形无解，请增加等分数";
-  return "";
+    return "半圆周等分数至少为1";
+  return triangulationReason(d);
 }
 
 function makeUnfold(d) {
@@ -124,6 +140,12 @@ function sketchGeometry(d) {
            [0, 0, d.Offset, d.Height]],
     ellipses: []
   };
+}
+
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
 }
 
 function DrawTips_BaseR(canvas) {
@@ -165,7 +187,7 @@ function DrawTips_Height(canvas) {
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "N = " + gDims.Divisions);
+  cornerNote(canvas, "半圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

@@ -23,11 +23,11 @@ function DimensionsInitial() {
   dimFloat("MainLen", "主管长度", 800, 20000, 1);
   dimFloat("BranchLen", "支管长度", 500, 20000, 1);
   dimFloat("CrossLen", "交点至主管右端距离", 400, 20000, -20000);
-  dimFloat("BranchAngle", "支管角度", 60, 180, 0);
+  dimFloat("BranchAngle", "支管角度", 60, 179, 1);
   dimFloat("MainThickness", "主管板厚", 3, 100, 0);
   dimFloat("BranchThickness", "支管板厚", 2, 100, 0);
   dimFloat("Eccentric", "偏心距", 80, 20000, 0);
-  dimInt("Divisions", "四分之一圆周等分数", 12, 360, 1);
+  dimInt("Divisions", "1/4圆周等分数", 12, 360, 1);
 }
 
 // A length for a message, to a tenth.
@@ -76,7 +76,7 @@ function teeLayout(d) {
 
 function checkDimensions(d) {
   if (d.Divisions < 1 || d.Divisions > 360)
-    return "等分数必须在1到360之间";
+    return "1/4圆周等分数必须在1到360之间";
   if (d.MainInnerD <= 0)
     return "主管内径必须大于0";
   if (d.BranchInnerD <= 0)
@@ -177,6 +177,12 @@ function sketchGeometry(d) {
   return { segs: segs, ellipses: [[v.cx, 0, R, R], [v.cx + e, v.ey, r, r * Math.abs(Math.cos(v.a))]] };
 }
 
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
 function DrawTips_MainInnerD(canvas) {
   var v = teeView(gDims);
   tipLinear(canvas, "D", v.xR, -v.R, v.xR, v.R, v.xR, "right");
@@ -207,11 +213,11 @@ function DrawTips_BranchAngle(canvas) {
 }
 
 function DrawTips_MainThickness(canvas) {
-  tipNote(canvas, "t = " + gDims.MainThickness);
+  cornerNote(canvas, "t = " + gDims.MainThickness);
 }
 
 function DrawTips_BranchThickness(canvas) {
-  tipNote(canvas, "t1 = " + gDims.BranchThickness);
+  cornerNote(canvas, "t1 = " + gDims.BranchThickness);
 }
 
 function DrawTips_Eccentric(canvas) {
@@ -220,7 +226,7 @@ function DrawTips_Eccentric(canvas) {
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "N = " + gDims.Divisions);
+  cornerNote(canvas, "1/4圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

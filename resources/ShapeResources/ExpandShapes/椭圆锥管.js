@@ -19,7 +19,7 @@ function DimensionsInitial() {
   dimFloat("ShortLen", "短轴内长", 400, 20000, 1);
   dimFloat("Height", "锥高", 500, 20000, 1);
   dimFloat("Thickness", "板厚", 2, 100, 0);
-  dimInt("Divisions", "等分数", 12, 360, 1);
+  dimInt("Divisions", "1/4椭圆周等分数", 12, 360, 1);
 }
 
 function checkDimensions(d) {
@@ -34,7 +34,48 @@ function checkDimensions(d) {
   if (d.Thickness >= Math.min(d.LongLen, d.ShortLen))
     return "板厚必须小于短轴内长和长轴内长";
   if (d.Divisions < 1)
-    return "等分数必须至少为1";
+    return "1/4椭圆周等分数至少为1";
+  return fanReason(d);
+}
+
+// The generators from the apex to the points that divide a quarter of the
+// sheet's mid-surface ellipse into `n` steps of equal arc length (from the
+// end of the long axis), and the step: the pattern's construction, with the
+// arc lengths summed over fine chords.
+function quarterGenerators(d, n) {
+  var a = (d.LongLen + d.Thickness) / 2, b = (d.ShortLen + d.Thickness) / 2, m = 64 * n;
+  var len = [0], prev = [a, 0];
+  for (var k = 1; k <= m; k++) {
+    var t = k * Math.PI / 2 / m, p = [a * Math.cos(t), b * Math.sin(t)];
+    len.push(len[k - 1] + Math.sqrt((p[0] - prev[0]) * (p[0] - prev[0]) + (p[1] - prev[1]) * (p[1] - prev[1])));
+    prev = p;
+  }
+  var step = len[m] / n, ln = [], at = 0;
+  for (var i = 0; i <= n; i++) {
+    var want = i * step;
+    while (at < m - 1 && len[at + 1] < want)
+      at++;
+    var f = Math.min(1, Math.max(0, (want - len[at]) / (len[at + 1] - len[at])));
+    var t0 = (at + f) * Math.PI / 2 / m, x = a * Math.cos(t0), y = b * Math.sin(t0);
+    ln.push(Math.sqrt(x * x + y * y + d.Height * d.Height));
+  }
+  return { ln: ln, step: step };
+}
+
+// Why the fan cannot be laid out, or "": each angle at the apex between
+// neighbouring generators is found with the arc step as the third side, and
+// the angles of half the ellipse must add up to less than a half turn, or
+// the two halves of the pattern overlap (a cone too flat for its base).
+function fanReason(d) {
+  var n = Math.round(d.Divisions), g = quarterGenerators(d, n), half = 0;
+  for (var i = 0; i < n; i++) {
+    var p = g.ln[i], q = g.ln[i + 1], c = (p * p + q * q - g.step * g.step) / (2 * p * q);
+    if (!(Math.abs(c) <= 1))
+      return "等分数太少，展开三角形无解，请增加等分数";
+    half += 2 * Math.acos(c);
+  }
+  if (!(half < Math.PI))
+    return "展开图超过一整圈而自身重叠：请增大锥高";
   return "";
 }
 
@@ -61,6 +102,12 @@ function sketchGeometry(d) {
   };
 }
 
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
 function DrawTips_LongLen(canvas) {
   var a = gDims.LongLen / 2, yc = planCentreY(gDims);
   tipLinear(canvas, "A", -a, yc, a, yc, yc - gDims.ShortLen / 2, "below");
@@ -77,11 +124,11 @@ function DrawTips_Height(canvas) {
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "N = " + gDims.Divisions);
+  cornerNote(canvas, "1/4椭圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

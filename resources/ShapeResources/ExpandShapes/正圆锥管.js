@@ -44,6 +44,12 @@ function sketchGeometry(d) {
   return { segs: [[-r, 0, r, 0], [-r, 0, 0, d.Height], [r, 0, 0, d.Height]], ellipses: [] };
 }
 
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
 function DrawTips_CircleD(canvas) {
   var r = gDims.CircleD / 2;
   tipLinear(canvas, "D", -r, 0, r, 0, 0, "below");
@@ -55,7 +61,7 @@ function DrawTips_Height(canvas) {
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 // ---------------------------------------------------------------------------

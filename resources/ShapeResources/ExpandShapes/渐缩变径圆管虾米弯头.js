@@ -231,6 +231,12 @@ function tipBendAngle(canvas, text, bendDeg) {
   pxAngle(canvas, text, p.centre, 180 - bendDeg, 180, Math.max(8, Math.min(30, p.bendR * 0.4)));
 }
 
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
 function DrawTips_BaseD(canvas) {
   tipBaseEnd(canvas, "D1");
 }
@@ -248,15 +254,15 @@ function DrawTips_BendAngle(canvas) {
 }
 
 function DrawTips_Pieces(canvas) {
-  tipNote(canvas, "节数 n = " + gDims.Pieces);
+  cornerNote(canvas, "节数 n = " + gDims.Pieces);
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "半圆周 " + gDims.Divisions + " 等分");
+  cornerNote(canvas, "半圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // 等径不同平面任意角度Y型三通 - Y piece of pipes of one diameter whose two
 // branches leave the main pipe's plane, mirrored in the main pipe's plane of
-// symmetry. InnerD is the inner diameter of main pipe and branches, MainLen
+// symmetry. PipeD is the inner diameter of main pipe and branches, MainLen
 // and BranchLen the lengths from the common point of the axes to the free
 // ends, CrossAngle the angle between a branch axis seen on the main pipe's
 // plane and the main axis produced beyond the common point, RiseAngle the
@@ -20,7 +20,7 @@ function GetTitle(lcid) {
 }
 
 function DimensionsInitial() {
-  dimFloat("InnerD", "管内径", 200, 20000, 1);
+  dimFloat("PipeD", "圆管内径", 200, 20000, 1);
   dimFloat("MainLen", "主管长度", 300, 20000, 1);
   dimFloat("BranchLen", "支管长度", 400, 20000, 1);
   dimFloat("CrossAngle", "支管投影夹角", 40, 179, 1);
@@ -37,7 +37,7 @@ function yFrame(d) {
   var a = rad(d.CrossAngle), b = rad(d.RiseAngle);
   var u = [Math.cos(b) * Math.sin(a), -Math.cos(b) * Math.cos(a), Math.sin(b)];
   var k = 1 - u[1];
-  return { a: a, b: b, u: u, k: k, n: [-u[0], k, -u[2]], R: d.InnerD / 2 + d.Thickness };
+  return { a: a, b: b, u: u, k: k, n: [-u[0], k, -u[2]], R: d.PipeD / 2 + d.Thickness };
 }
 
 function dot3(p, q) {
@@ -78,12 +78,12 @@ function shortestLines(d) {
 }
 
 function checkDimensions(d) {
-  if (d.InnerD <= 0)
-    return "管内径必须大于0";
+  if (d.PipeD <= 0)
+    return "圆管内径必须大于0";
   if (d.Thickness < 0)
     return "板厚不能小于0";
-  if (d.Thickness >= d.InnerD)
-    return "板厚必须小于管内径";
+  if (d.Thickness >= d.PipeD)
+    return "板厚必须小于圆管内径";
   if (d.MainLen <= 0)
     return "主管长度必须大于0";
   if (d.BranchLen <= 0)
@@ -93,7 +93,7 @@ function checkDimensions(d) {
   if (d.RiseAngle <= 0 || d.RiseAngle >= 90)
     return "支管仰角必须大于0且小于90度";
   if (d.Divisions < 1)
-    return "等分数必须至少为1";
+    return "1/4圆周等分数至少为1";
   var m = shortestLines(d);
   if (!(m.main > 0))
     return "主管长度太短：斜接面切到了主管端口";
@@ -103,7 +103,7 @@ function checkDimensions(d) {
 }
 
 function makeUnfold(d) {
-  return CAD.NewEqualDiaDifPlaneYTypeTee(d.InnerD, d.MainLen, d.BranchLen, rad(d.CrossAngle),
+  return CAD.NewEqualDiaDifPlaneYTypeTee(d.PipeD, d.MainLen, d.BranchLen, rad(d.CrossAngle),
                                          rad(d.RiseAngle), d.Thickness);
 }
 
@@ -224,21 +224,27 @@ function sketchGeometry(d) {
   return { segs: yViews(d).segs, ellipses: [] };
 }
 
-function DrawTips_InnerD(canvas) {
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
+function DrawTips_PipeD(canvas) {
   var R = yFrame(gDims).R, y = -gDims.MainLen;
   tipLinear(canvas, "D", -R, y, R, y, y, "below");
 }
 
 function DrawTips_MainLen(canvas) {
   var R = yFrame(gDims).R;
-  tipLinear(canvas, "L1", -R, 0, -R, -gDims.MainLen, -R, "left");
+  tipLinear(canvas, "L", -R, 0, -R, -gDims.MainLen, -R, "left");
 }
 
 // Along the branch's upper outline in the side view.
 function DrawTips_BranchLen(canvas) {
   var v = yViews(gDims), f = v.f;
   var sx = v.shift - f.R * Math.sin(f.b), sy = f.R * Math.cos(f.b);
-  tipSlanted(canvas, "L2", sx, sy, sx + gDims.BranchLen * Math.cos(f.b), sy + gDims.BranchLen * Math.sin(f.b));
+  tipSlanted(canvas, "L1", sx, sy, sx + gDims.BranchLen * Math.cos(f.b), sy + gDims.BranchLen * Math.sin(f.b));
 }
 
 function DrawTips_CrossAngle(canvas) {
@@ -250,11 +256,11 @@ function DrawTips_RiseAngle(canvas) {
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "n = " + gDims.Divisions);
+  cornerNote(canvas, "1/4圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // 等径同平面任意角度Y型三通 - Y piece of three pipes of one diameter whose
 // axes lie in one plane and meet in one point: the main pipe and a right and
-// a left branch. InnerD is the inner diameter of all three pipes, MainLen,
+// a left branch. PipeD is the inner diameter of all three pipes, MainLen,
 // RightLen and LeftLen the lengths from the common point of the axes to each
 // free end, RightAngle and LeftAngle the angles of the branches from the main
 // axis produced beyond the common point (degrees, on either side of it),
@@ -18,7 +18,7 @@ function GetTitle(lcid) {
 }
 
 function DimensionsInitial() {
-  dimFloat("InnerD", "管内径", 200, 20000, 1);
+  dimFloat("PipeD", "圆管内径", 200, 20000, 1);
   dimFloat("MainLen", "主管长度", 300, 20000, 1);
   dimFloat("RightLen", "右支管长度", 350, 20000, 1);
   dimFloat("LeftLen", "左支管长度", 350, 20000, 1);
@@ -36,12 +36,12 @@ function shortestLine(len, ro, gamma) {
 }
 
 function checkDimensions(d) {
-  if (d.InnerD <= 0)
-    return "管内径必须大于0";
+  if (d.PipeD <= 0)
+    return "圆管内径必须大于0";
   if (d.Thickness < 0)
     return "板厚不能小于0";
-  if (d.Thickness >= d.InnerD)
-    return "板厚必须小于管内径";
+  if (d.Thickness >= d.PipeD)
+    return "板厚必须小于圆管内径";
   if (d.MainLen <= 0)
     return "主管长度必须大于0";
   if (d.RightLen <= 0)
@@ -57,8 +57,8 @@ function checkDimensions(d) {
   if (d.RightAngle + d.LeftAngle >= 180)
     return "两支管夹角之和必须小于180度";
   if (d.Divisions < 1)
-    return "等分数必须至少为1";
-  var ro = d.InnerD / 2 + d.Thickness;
+    return "1/4圆周等分数至少为1";
+  var ro = d.PipeD / 2 + d.Thickness;
   var r = rad(d.RightAngle), l = rad(d.LeftAngle);
   if (shortestLine(d.MainLen, ro, Math.PI - l) <= 0 || shortestLine(d.MainLen, ro, Math.PI - r) <= 0)
     return "主管长度太短：斜接面切到了主管端口";
@@ -70,7 +70,7 @@ function checkDimensions(d) {
 }
 
 function makeUnfold(d) {
-  return CAD.NewEqualDiaSamePlaneYTypeTee(d.InnerD, d.MainLen, d.RightLen, d.LeftLen,
+  return CAD.NewEqualDiaSamePlaneYTypeTee(d.PipeD, d.MainLen, d.RightLen, d.LeftLen,
                                           rad(d.RightAngle), rad(d.LeftAngle), d.Thickness);
 }
 
@@ -98,7 +98,7 @@ function teeCorner(a, b, r) {
 // corners to its free end, the free end, and the three mitre lines from the
 // corners to the common point.
 function sketchGeometry(d) {
-  var r = d.InnerD / 2, ax = teeAxes(d), segs = [];
+  var r = d.PipeD / 2, ax = teeAxes(d), segs = [];
   var corners = [];
   for (var i = 0; i < 3; i++)
     corners.push(teeCorner(ax[i], ax[(i + 1) % 3], r));
@@ -114,13 +114,19 @@ function sketchGeometry(d) {
   return { segs: segs, ellipses: [] };
 }
 
-function DrawTips_InnerD(canvas) {
-  var r = gDims.InnerD / 2;
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
+function DrawTips_PipeD(canvas) {
+  var r = gDims.PipeD / 2;
   tipLinear(canvas, "D", -r, -gDims.MainLen, r, -gDims.MainLen, -gDims.MainLen, "below");
 }
 
 function DrawTips_MainLen(canvas) {
-  var r = gDims.InnerD / 2;
+  var r = gDims.PipeD / 2;
   tipLinear(canvas, "L", -r, 0, -r, -gDims.MainLen, -r, "left");
 }
 
@@ -135,11 +141,11 @@ function tipBranchLen(canvas, text, a, r, fromEnd) {
 }
 
 function DrawTips_RightLen(canvas) {
-  tipBranchLen(canvas, "L1", teeAxes(gDims)[1], gDims.InnerD / 2, true);
+  tipBranchLen(canvas, "L1", teeAxes(gDims)[1], gDims.PipeD / 2, true);
 }
 
 function DrawTips_LeftLen(canvas) {
-  tipBranchLen(canvas, "L2", teeAxes(gDims)[2], gDims.InnerD / 2, false);
+  tipBranchLen(canvas, "L2", teeAxes(gDims)[2], gDims.PipeD / 2, false);
 }
 
 function DrawTips_RightAngle(canvas) {
@@ -151,11 +157,11 @@ function DrawTips_LeftAngle(canvas) {
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "n = " + gDims.Divisions);
+  cornerNote(canvas, "1/4圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // 等径圆管任意角度三通 - tee of two pipes of one diameter whose axes cross at
-// any angle (a lateral tee; at 90 degrees a plain tee). CircleD is the inner
+// any angle (a lateral tee; at 90 degrees a plain tee). PipeD is the inner
 // diameter of both pipes, MainLen the main pipe's length, BranchLen the
 // branch's length along its axis from the crossing point of the axes to its
 // free end, BranchAngle the angle between the main axis (towards the main
@@ -18,13 +18,13 @@ function GetTitle(lcid) {
 }
 
 function DimensionsInitial() {
-  dimFloat("CircleD", "圆管内径", 300, 20000, 1);
+  dimFloat("PipeD", "圆管内径", 300, 20000, 1);
   dimFloat("MainLen", "主管长度", 1000, 20000, 1);
   dimFloat("BranchLen", "支管长度", 450, 20000, 1);
-  dimFloat("BranchAngle", "支管角度", 60, 180, 0);
+  dimFloat("BranchAngle", "支管角度", 60, 179, 1);
   dimFloat("CrossLen", "交点至主管右端距离", 550, 20000, 0);
   dimFloat("Thickness", "板厚", 2, 100, 0);
-  dimInt("Divisions", "四分之一圆周等分数", 12, 360, 1);
+  dimInt("Divisions", "1/4圆周等分数", 12, 360, 1);
 }
 
 // A length for a message, to a tenth.
@@ -38,9 +38,9 @@ function fmtLen(v) {
 // so that the verdict here is the unfolding's own.
 function teeLayout(d) {
   var n = d.Divisions, t = d.Thickness;
-  var Ro = d.CircleD / 2 + t, rm = Ro - t / 2;
+  var Ro = d.PipeD / 2 + t, rm = Ro - t / 2;
   var k = Math.tan(rad(d.BranchAngle) / 2);
-  var C = Math.PI * (d.CircleD + t);
+  var C = Math.PI * (d.PipeD + t);
   var x0 = 2 * C + d.MainLen;
   var minDepth = Infinity, lo = x0, hi = x0;
   for (var i = 0; i <= n; i++) {
@@ -56,8 +56,8 @@ function teeLayout(d) {
 
 function checkDimensions(d) {
   if (d.Divisions < 1 || d.Divisions > 360)
-    return "等分数必须在1到360之间";
-  if (d.CircleD <= 0)
+    return "1/4圆周等分数必须在1到360之间";
+  if (d.PipeD <= 0)
     return "圆管内径必须大于0";
   if (d.MainLen <= 0)
     return "主管长度必须大于0";
@@ -79,7 +79,7 @@ function checkDimensions(d) {
 }
 
 function makeUnfold(d) {
-  return CAD.NewEqualDiaCirPipeTee(d.CircleD, d.MainLen, d.BranchLen, rad(d.BranchAngle), d.CrossLen, d.Thickness);
+  return CAD.NewEqualDiaCirPipeTee(d.PipeD, d.MainLen, d.BranchLen, rad(d.BranchAngle), d.CrossLen, d.Thickness);
 }
 
 function unfoldDivisions(d) {
@@ -92,7 +92,7 @@ function unfoldDivisions(d) {
 // one diameter is two straight lines from the crossing point to where the
 // branch's outlines meet the main pipe's top.
 function teeView(d) {
-  var R = d.CircleD / 2 + d.Thickness, a = rad(d.BranchAngle);
+  var R = d.PipeD / 2 + d.Thickness, a = rad(d.BranchAngle);
   var k = Math.tan(a / 2), ux = Math.cos(a), uy = Math.sin(a);
   var ex = d.BranchLen * ux, ey = d.BranchLen * uy;   // centre of the branch's free end
   var nx = -uy * R, ny = ux * R;                       // to the branch's left outline
@@ -114,7 +114,13 @@ function sketchGeometry(d) {
   };
 }
 
-function DrawTips_CircleD(canvas) {
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
+function DrawTips_PipeD(canvas) {
   var v = teeView(gDims);
   tipLinear(canvas, "D", v.xL, -v.R, v.xL, v.R, v.xL, "left");
 }
@@ -139,11 +145,11 @@ function DrawTips_CrossLen(canvas) {
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "N = " + gDims.Divisions);
+  cornerNote(canvas, "1/4圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

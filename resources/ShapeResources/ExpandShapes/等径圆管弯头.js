@@ -139,15 +139,6 @@ function pxLinear(canvas, text, a, b, edge, side) {
   tipLabel(canvas, text, l[0], l[1], dir[0], dir[1]);
 }
 
-// tipSlanted for the pixel points a and b: the dimension line to the left of
-// the direction from a to b as seen.
-function pxSlanted(canvas, text, a, b) {
-  Graphics.DrawTipsSlantedLine(canvas, a.X, a.Y, b.X, b.Y, gCanvasH / 2, gTipGap, 6);
-  var l = Math.sqrt((b.X - a.X) * (b.X - a.X) + (b.Y - a.Y) * (b.Y - a.Y)) || 1;
-  var nx = (b.Y - a.Y) / l, ny = -(b.X - a.X) / l;
-  tipLabel(canvas, text, (a.X + b.X) / 2 + nx * (gTipGap / 2 + 2), (a.Y + b.Y) / 2 + ny * (gTipGap / 2 + 2), nx, ny);
-}
-
 // tipAngle at the pixel point c.
 function pxAngle(canvas, text, c, from, to, radius) {
   var a0 = rad(from), a1 = rad(to);
@@ -173,22 +164,6 @@ function tipBaseEnd(canvas, text) {
            p.base.Y, "below");
 }
 
-// The diameter of the top end, along its chord (turned by the bend angle),
-// the dimension line beyond the end.
-function tipTopEnd(canvas, text, bendDeg) {
-  var p = previewNow(canvas);
-  if (p === null)
-    return tipNote(canvas, text);
-  var al = rad(bendDeg);
-  var ux = -Math.cos(al) * p.topR, uy = -Math.sin(al) * p.topR;   // half the chord, as seen
-  var a = { X: p.top.X + ux, Y: p.top.Y + uy }, b = { X: p.top.X - ux, Y: p.top.Y - uy };
-  // Out of the end (the pipe's axis there) must be the left side from a to b.
-  if ((b.Y - a.Y) * Math.sin(al) + (b.X - a.X) * Math.cos(al) < 0)
-    pxSlanted(canvas, text, b, a);
-  else
-    pxSlanted(canvas, text, a, b);
-}
-
 // The bend radius: from the base end's middle to the bend centre.
 function tipBendRadius(canvas, text) {
   var p = previewNow(canvas);
@@ -210,6 +185,12 @@ function tipBendAngle(canvas, text, bendDeg) {
   pxAngle(canvas, text, p.centre, 180 - bendDeg, 180, Math.max(8, Math.min(30, p.bendR * 0.4)));
 }
 
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
 function DrawTips_PipeD(canvas) {
   tipBaseEnd(canvas, "D");
 }
@@ -223,15 +204,15 @@ function DrawTips_BendAngle(canvas) {
 }
 
 function DrawTips_Pieces(canvas) {
-  tipNote(canvas, "节数 n = " + gDims.Pieces);
+  cornerNote(canvas, "节数 n = " + gDims.Pieces);
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "半圆周 " + gDims.Divisions + " 等分");
+  cornerNote(canvas, "半圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------

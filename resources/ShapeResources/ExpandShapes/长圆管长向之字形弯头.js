@@ -54,7 +54,7 @@ function checkDimensions(d) {
   if (d.ThirdLen <= 0)
     return "第三段长度必须大于0";
   if (d.Divisions < 1)
-    return "等分数必须至少为1";
+    return "1/4圆周等分数至少为1";
   var q = largestShift(d);
   if (d.FirstLen <= q)
     return "第一段长度太短：斜接面切到了第一段端口";
@@ -122,6 +122,12 @@ function sketchGeometry(d) {
   return { segs: segs, ellipses: [] };
 }
 
+// A note in the preview's top left corner, kept clear of the view below it
+// however wide its text, for a dimension no view shows.
+function cornerNote(canvas, text) {
+  tipLabel(canvas, text, 2, 0, 1, 0);
+}
+
 function DrawTips_SectionLen(canvas) {
   var v = zigzagView(gDims);
   tipLinear(canvas, "A", v.cx, -v.h, v.cx, v.h, v.cx - gDims.SectionWidth / 2, "left");
@@ -153,11 +159,11 @@ function DrawTips_ThirdLen(canvas) {
 }
 
 function DrawTips_Thickness(canvas) {
-  tipNote(canvas, "t = " + gDims.Thickness);
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Divisions(canvas) {
-  tipNote(canvas, "n = " + gDims.Divisions);
+  cornerNote(canvas, "1/4圆周 " + gDims.Divisions + " 等分");
 }
 
 // ---------------------------------------------------------------------------
