@@ -21,22 +21,10 @@
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << text.toStdString();
-}
-
 namespace pds::testing {
 namespace {
 
-using TValues = std::map<QString, double>;
 using TMakeUnfold = std::function<std::unique_ptr<TUnfoldShape>(const TValues&)>;
-
-// Degrees to radians the way the scripts turn them.
-double Rad(double deg)
-{
-    return deg * M_PI / 180;
-}
 
 struct TConeScript {
     const char* File;
@@ -61,50 +49,6 @@ const TConeScript Elliptical{"椭圆锥管.js", [](const TValues& v) {
                                  return std::make_unique<TEllipticalCone>(v.at("LongLen"), v.at("ShortLen"),
                                                                           v.at("Height"), v.at("Thickness"));
                              }};
-
-// The script's defaults with `overrides` on top.
-TValues ValuesOf(TDuctScript& s, const TValues& overrides)
-{
-    TShapeDimensionList dims;
-    s.Shape().GetDimensions(dims);
-    TValues values;
-    for (int i = 0; i < dims.Count(); ++i)
-        values[dims[size_t(i)].Name] = dims[size_t(i)].Data;
-    for (const auto& [name, value] : overrides)
-        values[name] = value;
-    return values;
-}
-
-void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeList& expected)
-{
-    ASSERT_EQ(actual.Count(), expected.Count());
-    for (int i = 0; i < actual.Count(); ++i) {
-        SCOPED_TRACE(i);
-        const host::TGksShape* a = actual.Items(i);
-        const host::TGksShape* e = expected.Items(i);
-        ASSERT_EQ(a->GetKind(), e->GetKind());
-        EXPECT_EQ(a->GetLayer(), e->GetLayer());
-        EXPECT_EQ(a->IsClosed(), e->IsClosed());
-        const auto* pa = dynamic_cast<const host::TGksLwPolyline*>(a);
-        const auto* pe = dynamic_cast<const host::TGksLwPolyline*>(e);
-        if (pa && pe) {
-            ASSERT_EQ(pa->GetPointCount(), pe->GetPointCount());
-            for (int k = 0; k < pa->GetPointCount(); ++k) {
-                EXPECT_NEAR(pa->GetPoint(k).X, pe->GetPoint(k).X, 1e-9);
-                EXPECT_NEAR(pa->GetPoint(k).Y, pe->GetPoint(k).Y, 1e-9);
-                EXPECT_NEAR(pa->GetBulge(k), pe->GetBulge(k), 1e-12);
-            }
-        } else {
-            const auto* la = dynamic_cast<const host::TGksLine*>(a);
-            const auto* le = dynamic_cast<const host::TGksLine*>(e);
-            ASSERT_TRUE(la && le) << "only outlines and marker lines are expected";
-            EXPECT_NEAR(la->GetStartPoint().X, le->GetStartPoint().X, 1e-9);
-            EXPECT_NEAR(la->GetStartPoint().Y, le->GetStartPoint().Y, 1e-9);
-            EXPECT_NEAR(la->GetEndPoint().X, le->GetEndPoint().X, 1e-9);
-            EXPECT_NEAR(la->GetEndPoint().Y, le->GetEndPoint().Y, 1e-9);
-        }
-    }
-}
 
 class ExpandScriptsCones : public ScriptUnitTest {};
 

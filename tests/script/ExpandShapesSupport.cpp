@@ -11,6 +11,11 @@
 
 namespace pds::testing {
 
+double Rad(double deg)
+{
+    return deg * M_PI / 180;
+}
+
 QString ExpandShapesFolder()
 {
     return host::ProgramDir() + "ShapeResources/ExpandShapes/";
@@ -60,6 +65,51 @@ std::unique_ptr<host::TBitmap> TDuctScript::Preview()
     bmp->Canvas().SetRecording(true);
     Script().DrawPreview(&bmp->Canvas(), 190, 185);
     return bmp;
+}
+
+TValues ValuesOf(TDuctScript& s, const TValues& changes)
+{
+    TShapeDimensionList dims;
+    s.Shape().GetDimensions(dims);
+    TValues values;
+    for (const TShapeDimension& d : dims)
+        values[d.Name] = d.Data;
+    for (const auto& [name, value] : changes) {
+        EXPECT_TRUE(values.count(name)) << name.toStdString() << " is no dimension";
+        values[name] = value;
+    }
+    return values;
+}
+
+void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeList& expected)
+{
+    ASSERT_EQ(actual.Count(), expected.Count());
+    for (int i = 0; i < actual.Count(); ++i) {
+        SCOPED_TRACE(i);
+        const host::TGksShape* a = actual.Items(i);
+        const host::TGksShape* e = expected.Items(i);
+        ASSERT_EQ(a->GetKind(), e->GetKind());
+        EXPECT_EQ(a->GetLayer(), e->GetLayer());
+        EXPECT_EQ(a->IsClosed(), e->IsClosed());
+        const auto* pa = dynamic_cast<const host::TGksLwPolyline*>(a);
+        const auto* pe = dynamic_cast<const host::TGksLwPolyline*>(e);
+        if (pa && pe) {
+            ASSERT_EQ(pa->GetPointCount(), pe->GetPointCount());
+            for (int k = 0; k < pa->GetPointCount(); ++k) {
+                EXPECT_NEAR(pa->GetPoint(k).X, pe->GetPoint(k).X, 1e-9);
+                EXPECT_NEAR(pa->GetPoint(k).Y, pe->GetPoint(k).Y, 1e-9);
+                EXPECT_NEAR(pa->GetBulge(k), pe->GetBulge(k), 1e-12);
+            }
+        } else {
+            const auto* la = dynamic_cast<const host::TGksLine*>(a);
+            const auto* le = dynamic_cast<const host::TGksLine*>(e);
+            ASSERT_TRUE(la && le) << "only outlines, cut curves and marker lines are expected";
+            EXPECT_NEAR(la->GetStartPoint().X, le->GetStartPoint().X, 1e-9);
+            EXPECT_NEAR(la->GetStartPoint().Y, le->GetStartPoint().Y, 1e-9);
+            EXPECT_NEAR(la->GetEndPoint().X, le->GetEndPoint().X, 1e-9);
+            EXPECT_NEAR(la->GetEndPoint().Y, le->GetEndPoint().Y, 1e-9);
+        }
+    }
 }
 
 int CheckSoundPattern(const host::TGksShapeList& shapes)

@@ -10,8 +10,21 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
+
+// Test parameters and traces print as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << text.toStdString();
+}
 
 namespace pds::testing {
+
+// Dimension values by name.
+using TValues = std::map<QString, double>;
+
+// Degrees to radians, the way the scripts turn them.
+double Rad(double deg);
 
 // The program folder's duct-shape scripts folder (ends with '/').
 QString ExpandShapesFolder();
@@ -49,6 +62,15 @@ public:
 private:
     std::unique_ptr<TScriptDefinedShape> FShape;
 };
+
+// The script's dimension values (each dimension's Data, the default until
+// set) with `changes` applied; a change that names no dimension fails.
+TValues ValuesOf(TDuctScript& s, const TValues& changes = {});
+
+// The two lists hold the same shapes in the same order: kind, layer, closed
+// flag, and every vertex and bulge of an outline or both ends of a line
+// alike to 1e-9.
+void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeList& expected);
 
 // Every coordinate is finite, and the part definer recognises at least one
 // part in the shapes and rejects none. Returns the number of parts.

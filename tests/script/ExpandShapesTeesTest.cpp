@@ -20,12 +20,6 @@
 namespace pds::testing {
 namespace {
 
-using TValues = std::map<QString, double>;
-
-double Rad(double deg)
-{
-    return deg * host::Pi / 180.0;
-}
 
 // One tee script and its class, built directly from the script's values.
 struct TTee {
@@ -60,21 +54,6 @@ const TTee& Tee(int type)
     return tees.at(type);
 }
 
-// The script's defaults with `changes` applied.
-TValues ValuesOf(TDuctScript& s, const TValues& changes)
-{
-    TShapeDimensionList dims;
-    s.Shape().GetDimensions(dims);
-    TValues values;
-    for (const TShapeDimension& d : dims)
-        values[d.Name] = d.Default;
-    for (const auto& [name, value] : changes) {
-        EXPECT_TRUE(values.count(name)) << name.toStdString() << " is no dimension";
-        values[name] = value;
-    }
-    return values;
-}
-
 // The class's pattern at the origin, or null when the class refuses.
 std::unique_ptr<TOwnedShapes> ClassPattern(const TTee& tee, TValues values)
 {
@@ -85,36 +64,6 @@ std::unique_ptr<TOwnedShapes> ClassPattern(const TTee& tee, TValues values)
         return nullptr;
     }
     return shapes;
-}
-
-void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeList& expected)
-{
-    ASSERT_EQ(actual.Count(), expected.Count());
-    for (int i = 0; i < actual.Count(); ++i) {
-        SCOPED_TRACE(i);
-        const host::TGksShape* a = actual.Items(i);
-        const host::TGksShape* e = expected.Items(i);
-        EXPECT_EQ(a->GetLayer(), e->GetLayer());
-        if (const auto* ep = dynamic_cast<const host::TGksLwPolyline*>(e)) {
-            const auto* ap = dynamic_cast<const host::TGksLwPolyline*>(a);
-            ASSERT_NE(ap, nullptr);
-            EXPECT_EQ(ap->IsClosed(), ep->IsClosed());
-            ASSERT_EQ(ap->GetVertices().size(), ep->GetVertices().size());
-            for (size_t k = 0; k < ep->GetVertices().size(); ++k) {
-                EXPECT_NEAR(ap->GetVertices()[k].Point.X, ep->GetVertices()[k].Point.X, 1e-9);
-                EXPECT_NEAR(ap->GetVertices()[k].Point.Y, ep->GetVertices()[k].Point.Y, 1e-9);
-            }
-        } else if (const auto* el = dynamic_cast<const host::TGksLine*>(e)) {
-            const auto* al = dynamic_cast<const host::TGksLine*>(a);
-            ASSERT_NE(al, nullptr);
-            EXPECT_NEAR(al->GetStartPoint().X, el->GetStartPoint().X, 1e-9);
-            EXPECT_NEAR(al->GetStartPoint().Y, el->GetStartPoint().Y, 1e-9);
-            EXPECT_NEAR(al->GetEndPoint().X, el->GetEndPoint().X, 1e-9);
-            EXPECT_NEAR(al->GetEndPoint().Y, el->GetEndPoint().Y, 1e-9);
-        } else {
-            ADD_FAILURE() << "unexpected shape";
-        }
-    }
 }
 
 class ExpandTees : public ScriptUnitTest {};

@@ -17,11 +17,6 @@
 #include <ostream>
 #include <set>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << text.toStdString();
-}
-
 namespace pds::testing {
 namespace {
 

@@ -21,7 +21,6 @@
 namespace pds::testing {
 namespace {
 
-using TValues = std::map<QString, double>;
 using TAxis = std::pair<QString, std::vector<double>>;
 
 constexpr double Deg = host::Pi / 180.0;
@@ -71,19 +70,6 @@ const std::map<QString, TDirect>& Direct()
     return direct;
 }
 
-// The script's current values: its defaults, then `changes`.
-TValues ValuesOf(TDuctScript& s, const TValues& changes = {})
-{
-    TShapeDimensionList dims;
-    s.Shape().GetDimensions(dims);
-    TValues values;
-    for (const TShapeDimension& d : dims)
-        values[d.Name] = d.Data;
-    for (const auto& [name, value] : changes)
-        values[name] = value;
-    return values;
-}
-
 // Whether the class unfolds the values; its pattern in `shapes`.
 bool ClassUnfolds(const QString& file, const TValues& values, host::TGksShapeList& shapes)
 {
@@ -92,30 +78,6 @@ bool ClassUnfolds(const QString& file, const TValues& values, host::TGksShapeLis
         return true;
     } catch (const EUnfoldError&) {
         return false;
-    }
-}
-
-void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeList& expected)
-{
-    ASSERT_EQ(actual.Count(), expected.Count());
-    for (int i = 0; i < actual.Count(); ++i) {
-        const host::TGksShape* a = actual.Items(i);
-        const host::TGksShape* e = expected.Items(i);
-        ASSERT_EQ(a->GetKind(), e->GetKind()) << "shape " << i;
-        EXPECT_EQ(a->GetLayer(), e->GetLayer()) << "shape " << i;
-        const auto* pa = dynamic_cast<const host::TGksLwPolyline*>(a);
-        const auto* pe = dynamic_cast<const host::TGksLwPolyline*>(e);
-        if (pa && pe) {
-            ASSERT_EQ(pa->GetPointCount(), pe->GetPointCount()) << "shape " << i;
-            EXPECT_EQ(pa->IsClosed(), pe->IsClosed()) << "shape " << i;
-            for (int k = 0; k < pa->GetPointCount(); ++k) {
-                EXPECT_NEAR(pa->GetPoint(k).X, pe->GetPoint(k).X, 1e-9) << "shape " << i << " vertex " << k;
-                EXPECT_NEAR(pa->GetPoint(k).Y, pe->GetPoint(k).Y, 1e-9) << "shape " << i << " vertex " << k;
-            }
-        } else {
-            EXPECT_EQ(a->GetBoundBox().P1, e->GetBoundBox().P1) << "shape " << i;
-            EXPECT_EQ(a->GetBoundBox().P2, e->GetBoundBox().P2) << "shape " << i;
-        }
     }
 }
 
