@@ -4,6 +4,7 @@
 #include "commands/NewDefinedShapeDlgCmd.h"
 
 #include "dialogs/ModalRunner.h"
+#include "dialogs/PressDialog.h"
 #include "dialogs/NewDefinedShapeDlg.h"
 #include "host/app/Cadstrs.h"
 #include "host/app/Kqapplc.h"
@@ -56,21 +57,8 @@ QString WriteTempFile(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-// Presses OK in the next parameter dialog; a dialog that stays open after it
-// (its values or parts refused) is cancelled so the test goes on.
-void PressOk()
-{
-    testsupport::RunModalAs<TDlgNewDefinedShape>([](TDlgNewDefinedShape* dlg) {
-        dlg->btnOK->click();
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
-
-void PressCancel()
-{
-    testsupport::RunModalAs<TDlgNewDefinedShape>([](TDlgNewDefinedShape* dlg) { dlg->btnCancel->click(); });
-}
+using testsupport::PressCancel;
+using testsupport::PressOk;
 
 // While it lives, every modal dialog that opens is cancelled and counted:
 // for commands that must not show one.

@@ -163,19 +163,8 @@ TEST_F(ExpandScriptsCones, ImpossibleSizesAreRefusedWithTheirReason)
         {Elliptical.File, {{"Divisions", 0}}, "1/4椭圆周等分数至少为1"},
         {Elliptical.File, {{"Height", 1}}, "展开图超过一整圈而自身重叠"},
     };
-    for (const Case& c : cases) {
-        std::string trace = c.File;
-        for (const auto& [name, value] : c.Values)
-            trace += " " + name.toStdString() + "=" + std::to_string(value);
-        SCOPED_TRACE(trace);
-        TDuctScript s(c.File);
-        ASSERT_TRUE(s.Loaded());
-        s.Set(c.Values);
-        QString message;
-        EXPECT_FALSE(s.Valid(&message));
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Reason))) << message.toStdString();
-        EXPECT_EQ(s.Pattern()->Count(), 0);
-    }
+    for (const Case& c : cases)
+        ExpectRefused(QString::fromUtf8(c.File), c.Values, QString::fromUtf8(c.Reason));
 }
 
 // Flat or far-leaning pieces whose one-piece pattern would go round more
@@ -210,11 +199,7 @@ TEST_F(ExpandScriptsCones, PatternsThatOverlapThemselvesAreRefused)
             const TValues values = ValuesOf(s, overrides);
             TOwnedShapes pattern;
             ASSERT_NO_THROW(w.Script.Make(values)->ExplodeTo(pattern, 0, 0, int(values.at("Divisions"))));
-            host::TPartDefiner definer;
-            definer.DefinePart(pattern, nullptr, true);
-            bool taken = definer.ResultCount() > 0;
-            for (int i = 0; i < definer.ResultCount(); ++i)
-                taken = taken && !definer.Result(i)->IsRejected();
+            const bool taken = NestTakes(pattern);
             QString message;
             EXPECT_EQ(s.Valid(&message), taken) << message.toStdString();
             (taken ? accepted : refused)++;

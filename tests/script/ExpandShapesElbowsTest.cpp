@@ -229,16 +229,8 @@ TEST_F(ExpandScriptsElbows, ImpossibleSizesAreRefusedWithTheirReason)
         // The fans close, but the pattern laps over itself.
         {SquareOnTop.File, With(CloseCorner, {{"Height", 69}}), "展开图自身重叠"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Trace(c.File, c.Values));
-        TDuctScript s(c.File);
-        ASSERT_TRUE(s.Loaded());
-        s.Set(c.Values);
-        QString message;
-        EXPECT_FALSE(s.Valid(&message));
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Reason))) << message.toStdString();
-        EXPECT_EQ(s.Pattern()->Count(), 0);
-    }
+    for (const Case& c : cases)
+        ExpectRefused(QString::fromUtf8(c.File), c.Values, QString::fromUtf8(c.Reason));
 }
 
 // The quantities of the nest parts come from the elbow's number of pieces.
@@ -356,15 +348,12 @@ TEST_F(ExpandScriptsElbows, TransitionsWhosePatternOverlapsItselfAreRefused)
             const TValues values = ValuesOf(s, overrides);
             TOwnedShapes pattern;
             ASSERT_NO_THROW(w.Script.Make(values)->ExplodeTo(pattern, 0, 0, int(values.at("Divisions"))));
-            host::TPartDefiner definer;
-            definer.DefinePart(pattern, nullptr, true);
-            bool taken = definer.ResultCount() > 0;
-            for (int i = 0; i < definer.ResultCount(); ++i)
-                taken = taken && !definer.Result(i)->IsRejected();
+            const bool taken = NestTakes(pattern);
             QString message;
             EXPECT_EQ(s.Valid(&message), taken) << message.toStdString();
-            if (!taken)
+            if (!taken) {
                 EXPECT_TRUE(message.contains(QString::fromUtf8("展开图自身重叠"))) << message.toStdString();
+            }
             (taken ? accepted : refused)++;
         }
         EXPECT_GT(accepted, 0);

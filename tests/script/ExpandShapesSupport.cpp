@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace pds::testing {
 
@@ -81,6 +82,21 @@ TValues ValuesOf(TDuctScript& s, const TValues& changes)
     return values;
 }
 
+void ExpectRefused(const QString& file, const TValues& values, const QString& reason)
+{
+    std::string trace = file.toStdString();
+    for (const auto& [name, value] : values)
+        trace += " " + name.toStdString() + "=" + std::to_string(value);
+    SCOPED_TRACE(trace);
+    TDuctScript s(file);
+    ASSERT_TRUE(s.Loaded());
+    s.Set(values);
+    QString message;
+    EXPECT_FALSE(s.Valid(&message));
+    EXPECT_TRUE(message.contains(reason)) << message.toStdString();
+    EXPECT_EQ(s.Pattern()->Count(), 0);
+}
+
 void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeList& expected)
 {
     ASSERT_EQ(actual.Count(), expected.Count());
@@ -110,6 +126,16 @@ void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeL
             EXPECT_NEAR(la->GetEndPoint().Y, le->GetEndPoint().Y, 1e-9);
         }
     }
+}
+
+bool NestTakes(const host::TGksShapeList& shapes)
+{
+    host::TPartDefiner definer;
+    definer.DefinePart(shapes, nullptr, true);
+    bool taken = definer.ResultCount() > 0;
+    for (int i = 0; i < definer.ResultCount(); ++i)
+        taken = taken && !definer.Result(i)->IsRejected();
+    return taken;
 }
 
 int CheckSoundPattern(const host::TGksShapeList& shapes)

@@ -67,10 +67,18 @@ private:
 // set) with `changes` applied; a change that names no dimension fails.
 TValues ValuesOf(TDuctScript& s, const TValues& changes = {});
 
+// The script refuses `values` (set on a freshly loaded script) with a
+// message that contains `reason`, and computes no pattern for them.
+void ExpectRefused(const QString& file, const TValues& values, const QString& reason);
+
 // The two lists hold the same shapes in the same order: kind, layer, closed
 // flag, and every vertex and bulge of an outline or both ends of a line
 // alike to 1e-9.
 void ExpectSamePattern(const host::TGksShapeList& actual, const host::TGksShapeList& expected);
+
+// Whether the part definer recognises at least one part in the shapes and
+// rejects none: the nest takes the pattern.
+bool NestTakes(const host::TGksShapeList& shapes);
 
 // Every coordinate is finite, and the part definer recognises at least one
 // part in the shapes and rejects none. Returns the number of parts.

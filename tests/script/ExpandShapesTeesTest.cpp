@@ -149,17 +149,8 @@ TEST_F(ExpandTees, ValuesThatMakeNoTeeAreRefusedWithTheirReason)
         {24, {{"CrossLen", 150}}, "交点至主管右端距离太小"},
         {24, {{"MainLen", 350}}, "主管长度太短"},
     };
-    for (const auto& c : cases) {
-        const TTee& tee = Tee(c.Type);
-        TDuctScript s(tee.File);
-        ASSERT_TRUE(s.Loaded());
-        SCOPED_TRACE(tee.File.toStdString() + " case " + std::to_string(&c - cases));
-        s.Set(c.Changes);
-        QString message;
-        EXPECT_FALSE(s.Valid(&message));
-        EXPECT_TRUE(message.contains(c.Reason)) << message.toStdString();
-        EXPECT_EQ(s.Pattern()->Count(), 0);
-    }
+    for (const auto& c : cases)
+        ExpectRefused(Tee(c.Type).File, c.Changes, c.Reason);
 }
 
 // Swept across the limits one dimension at a time: whatever the script

@@ -139,16 +139,8 @@ TEST_F(ExpandScriptsYTees, ImpossibleValuesAreRejectedWithTheirReason)
         {RectTube, {{"Height", 0}}, "高度必须大于0"},
         {RectTube, {{"Thickness", -1}}, "板厚不能小于0"},
     };
-    for (const TCase& c : cases) {
-        TDuctScript s(c.file);
-        ASSERT_TRUE(s.Loaded());
-        s.Set(c.values);
-        SCOPED_TRACE((c.file + " " + c.reason).toStdString());
-        QString message;
-        EXPECT_FALSE(s.Valid(&message));
-        EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
-        EXPECT_EQ(s.Pattern()->Count(), 0);
-    }
+    for (const TCase& c : cases)
+        ExpectRefused(c.file, c.values, c.reason);
 }
 
 // Every combination of the values on the axes, the other dimensions at their

@@ -4,6 +4,7 @@
 #include "ShapeHost.h"
 #include "ShapeHostTestSupport.h"
 #include "dialogs/ModalRunner.h"
+#include "dialogs/PressDialog.h"
 #include "dialogs/NewDefinedShapeDlg.h"
 #include "host/app/Kqlib.h"
 #include "host/app/Kqsettings.h"
@@ -19,19 +20,8 @@
 namespace pds::shapehost {
 namespace {
 
-void PressOk()
-{
-    testsupport::RunModalAs<TDlgNewDefinedShape>([](TDlgNewDefinedShape* dlg) {
-        dlg->btnOK->click();
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
-
-void PressCancel()
-{
-    testsupport::RunModalAs<TDlgNewDefinedShape>([](TDlgNewDefinedShape* dlg) { dlg->btnCancel->click(); });
-}
+using testsupport::PressCancel;
+using testsupport::PressOk;
 
 nlohmann::ordered_json ReadJson(const QString& file)
 {
