@@ -120,9 +120,9 @@ public:
                                                       double Branch2Len, double Branch1Angle, double Branch2Angle,
                                                       double Maint);
 
-    // Frees an object the script made: a kernel shape, shape list or
-    // unfolding object behind an automation reference, a point list, or a
-    // QObject handed to the script with HandToScript. Nothing happens for
+    // Frees an object the script made: a kernel shape or shape list behind
+    // an automation reference, a point list, or a QObject handed to the
+    // script with HandToScript (an unfolding shape). Nothing happens for
     // null, nothing for the system's own objects (agents, "CAD",
     // "Graphics", the engine) and nothing for a shape handed to a list (the
     // list's owner frees it). The script's variable then names nothing: using

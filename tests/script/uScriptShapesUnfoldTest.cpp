@@ -41,7 +41,13 @@ TEST_F(ScriptUnfold, ScriptMakesExplodesAndFreesAnUnfoldingShape)
                                       "c.ExplodeTo(a.ShapeList, 0, 0, 12);\n"
                                       "c.ExplodeTo(a, 0, 0, 12.4);\n"
                                       "if (c.ClassName != 'TFlatEccentricCone') throw 'class ' + c.ClassName;\n"
-                                      "CAD.FreeAndNilObject(c);");
+                                      "CAD.FreeAndNilObject(c);\n"
+                                      // Freed, the object is gone: freeing again does
+                                      // nothing, using it is an error.
+                                      "CAD.FreeAndNilObject(c);\n"
+                                      "var used = true;\n"
+                                      "try { c.ExplodeTo(a.ShapeList, 0, 0, 12); } catch (e) { used = false; }\n"
+                                      "if (used) throw 'used after free';");
     host::TGksShapeList shapes;
     shape->CalcGksShapes(shapes);
     ASSERT_GT(shapes.Count(), 0);

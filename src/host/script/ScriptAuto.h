@@ -1,7 +1,8 @@
 #pragma once
 // Automation references: how objects that are not QObjects (kernel shapes,
-// shape lists, canvases, point lists, unfolding objects) reach a script and
-// come back from it.
+// shape lists, canvases, point lists) reach a script and come back from it.
+// (Unfolding shapes, whose methods scripts call, reach them as QObjects of
+// their own: TUnfoldShapeObject.)
 //
 // SR(p) wraps a pointer in a small QObject that the script holds; the wrapper
 // never owns what it points to, and the script engine owns the wrapper (the
