@@ -93,10 +93,7 @@ TEST_F(ExpandScriptsCones, PatternAndVerdictAreTheClasss)
         TDuctScript s(c.Script.File);
         ASSERT_TRUE(s.Loaded());
         const TValues values = ValuesOf(s, c.Overrides);
-        std::string trace = c.Script.File;
-        for (const auto& [name, value] : c.Overrides)
-            trace += " " + name.toStdString() + "=" + std::to_string(value);
-        SCOPED_TRACE(trace);
+        SCOPED_TRACE(Trace(QString::fromUtf8(c.Script.File), c.Overrides));
         s.Set(c.Overrides);
 
         TOwnedShapes expected;

@@ -74,14 +74,6 @@ TValues With(TValues values, const TValues& more)
     return values;
 }
 
-std::string Trace(const char* file, const TValues& values)
-{
-    std::string trace = file;
-    for (const auto& [name, value] : values)
-        trace += " " + name.toStdString() + "=" + std::to_string(value);
-    return trace;
-}
-
 // The script's preview draws exactly what the class draws on the same canvas.
 void ExpectClasssPreview(TDuctScript& s, TUnfoldShape& shape)
 {
@@ -142,7 +134,7 @@ TEST_F(ExpandScriptsElbows, PatternPreviewAndVerdictAreTheClasss)
         {SquareOnTop, With(CloseCorner, {{"Height", 75}})},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Trace(c.Script.File, c.Overrides));
+        SCOPED_TRACE(Trace(QString::fromUtf8(c.Script.File), c.Overrides));
         TDuctScript s(c.Script.File);
         ASSERT_TRUE(s.Loaded());
         const TValues values = ValuesOf(s, c.Overrides);
@@ -238,7 +230,7 @@ TEST_F(ExpandScriptsElbows, ElbowNumbersIsTheNumberOfPieces)
 {
     for (const char* file : {Equal.File, Reducing.File, RightAngle.File})
         for (int pieces : {2, 3, 7}) {
-            SCOPED_TRACE(Trace(file, {{"Pieces", pieces}}));
+            SCOPED_TRACE(Trace(QString::fromUtf8(file), {{"Pieces", pieces}}));
             TDuctScript s(file);
             ASSERT_TRUE(s.Loaded());
             s.Set({{"Pieces", pieces}});
@@ -308,7 +300,7 @@ TEST_F(ExpandScriptsElbows, AnnotationFollowsValuesChangedSinceThePreview)
         return at;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Trace(c.File, {{c.Name, c.Value}}));
+        SCOPED_TRACE(Trace(QString::fromUtf8(c.File), {{c.Name, c.Value}}));
         TDuctScript stale(c.File), fresh(c.File);
         ASSERT_TRUE(stale.Loaded() && fresh.Loaded());
         const auto afterChange = labels(stale, c.Name, true, c.Value);
@@ -341,7 +333,7 @@ TEST_F(ExpandScriptsElbows, TransitionsWhosePatternOverlapsItselfAreRefused)
         int accepted = 0, refused = 0;
         for (double height : w.Heights) {
             const TValues overrides = With(w.Values, {{"Height", height}});
-            SCOPED_TRACE(Trace(w.Script.File, overrides));
+            SCOPED_TRACE(Trace(QString::fromUtf8(w.Script.File), overrides));
             TDuctScript s(w.Script.File);
             ASSERT_TRUE(s.Loaded());
             s.Set(overrides);

@@ -82,12 +82,17 @@ TValues ValuesOf(TDuctScript& s, const TValues& changes)
     return values;
 }
 
-void ExpectRefused(const QString& file, const TValues& values, const QString& reason)
+std::string Trace(const QString& file, const TValues& values)
 {
     std::string trace = file.toStdString();
     for (const auto& [name, value] : values)
         trace += " " + name.toStdString() + "=" + std::to_string(value);
-    SCOPED_TRACE(trace);
+    return trace;
+}
+
+void ExpectRefused(const QString& file, const TValues& values, const QString& reason)
+{
+    SCOPED_TRACE(Trace(file, values));
     TDuctScript s(file);
     ASSERT_TRUE(s.Loaded());
     s.Set(values);

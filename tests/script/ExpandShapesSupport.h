@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <string>
 
 // Test parameters and traces print as text.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -66,6 +67,9 @@ private:
 // The script's dimension values (each dimension's Data, the default until
 // set) with `changes` applied; a change that names no dimension fails.
 TValues ValuesOf(TDuctScript& s, const TValues& changes = {});
+
+// "<file> NAME=VALUE ...": what a test traces for a script and its values.
+std::string Trace(const QString& file, const TValues& values);
 
 // The script refuses `values` (set on a freshly loaded script) with a
 // message that contains `reason`, and computes no pattern for them.
