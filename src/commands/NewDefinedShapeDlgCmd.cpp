@@ -239,12 +239,15 @@ bool TCADDefinedPartDlgCmd::AddBlockPart()
     return false;
 }
 
-bool TCADDefinedPartDlgCmd::AddResultPart(const host::TDefinePartResult& Result, int Quantity)
+bool TCADDefinedPartDlgCmd::AddResultPart(const host::TDefinePartResult& Result, int Quantity, const QString& Name)
 {
     host::TGksNestPart* part = FNestDocument->NestParts().AddPart(Result.Part(), Quantity, true);
-    if (part)
-        FParts.Add(part);
-    return part != nullptr;
+    if (!part)
+        return false;
+    part->SetName(Name);
+    part->SetPortionName(Name);
+    FParts.Add(part);
+    return true;
 }
 
 bool TCADDefinedPartDlgCmd::DefineParts(QString& Msg)
@@ -283,7 +286,7 @@ bool TCADDefinedPartDlgCmd::DefineParts(QString& Msg)
         Msg = host::Cadstrs::SEditPartError;
         return false;
     }
-    if (AddResultPart(result, PartQuantity))
+    if (AddResultPart(result, PartQuantity, FDefinedShape ? FDefinedShape->ShapeName() : QString()))
         return true;
     Msg.clear();
     return false;

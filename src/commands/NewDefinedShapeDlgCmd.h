@@ -18,6 +18,7 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace pds {
 
@@ -98,10 +99,10 @@ protected:
     // offers it) is told of every part of FParts at once.
     void InternalCommit() override;
 
-    // Adds the part of an accepted result with `Quantity` to the nest
-    // document and appends the document's part to FParts; false when the
-    // document refuses it.
-    bool AddResultPart(const host::TDefinePartResult& Result, int Quantity);
+    // Adds the part of an accepted result with `Quantity` and `Name` to the
+    // nest document and appends the document's part to FParts; false when
+    // the document refuses it.
+    bool AddResultPart(const host::TDefinePartResult& Result, int Quantity, const QString& Name);
     // Takes every part of FParts out of the nest document again (and frees
     // it) and empties FParts: for an attempt that did not go through.
     void RemoveAddedParts();
@@ -124,28 +125,48 @@ public:
     TCADDefineStandardPartCmd(host::TCADView* AOwner, const host::TCommandParam& Param);
 };
 
+// One piece of a duct shape's pattern: what it is (its role, empty for a
+// shape of one piece) and how many of it are cut.
+struct TDuctPiece {
+    QString Role;
+    int Quantity = 0;
+    bool operator==(const TDuctPiece&) const = default;
+};
+
+// The duct shapes' rule of pieces and quantities, in one place: the pieces of
+// a duct shape of standard type `StdType` whose pattern gave `Count` parts,
+// in the pattern's own order (the order the script draws its outlines in,
+// which the part definer keeps). Every part gets 10, with these exceptions:
+// - the equal-diameter pipe elbow (type 15, `ElbowNumbers` pieces in all):
+//   its pattern is one end piece, then one middle piece; two ends are cut
+//   (20) and ElbowNumbers - 2 middles ((N - 2) x 10). A pattern of one part
+//   is the end piece alone (20); any other number of parts gets 20 each.
+// A quantity below 1 (an elbow pattern with a middle piece but fewer than
+// three pieces) is left as it is, for the caller to refuse. Roles are in the
+// host's language; pieces without a known role are numbered when there are
+// several.
+std::vector<TDuctPiece> DuctPieces(int StdType, int ElbowNumbers, int Count);
+
+// The name of a duct part: the shape's name and the piece's role.
+QString DuctPartName(const QString& ShapeName, const QString& Role);
+
 // "DefinedPartFormExpand": a duct shape chosen in the expand-shape picker.
 // Param as for the standard command. Its dialog computes the outline and
 // defines the parts on OK; every recognised part is added, with the duct
-// quantities (see DefineParts).
+// quantities and names (see DuctPieces).
 class TCADDefinedPartFormExpandCmd : public TCADDefineStandardPartCmd {
 public:
     using TCADDefineStandardPartCmd::TCADDefineStandardPartCmd;
 
-    // Every part recognised in FShapes is added. Quantities: 10 per part;
-    // for an equal-diameter pipe elbow (a script of type 15) with N pieces
-    // (its ElbowNumbers), 20 per part, except for exactly two parts, where
-    // the larger one (by outline area; the second one when the areas are
-    // equal or an outline is missing) gets (N - 2) x 10 and the other 20.
-    // No quantity is below 1. A rejected result fails the whole attempt
-    // (Msg: SEditPartError) and takes the parts it added out of the nest
-    // document again. Msg on success: the number of parts added.
+    // Every part recognised in FShapes is added, named after the shape and
+    // its piece, with the quantity of DuctPieces. The shape goes in whole or
+    // not at all: a rejected result (Msg: SEditPartError), a quantity the
+    // nest document cannot take, or a document without room for every piece
+    // fails the attempt with a message that names the pieces and the reason,
+    // and nothing stays added. Msg on success: the number of parts added.
     bool DefineParts(QString& Msg) override;
     // The duct-shape dialog for a script shape; false for anything else.
     bool ShowParamDialog() override;
-
-    // The quantity of the larger of two elbow parts with N pieces.
-    static int ElbowPieceQuantity(int N);
 };
 
 // "DefOnlinePartCmd": an online part given as script text. Param: a pointer

@@ -5,6 +5,8 @@
 #include "dialogs/NewDefinedShapeDlg.h"
 #include "host/app/Cadstrs.h"
 #include "host/app/Kqapplc.h"
+#include "host/app/LocalText.h"
+#include "host/nest/Nestintf.h"
 #include "host/cad/CaddrawView.h"
 #include "script/uScriptShapes.h"
 
@@ -121,14 +123,69 @@ TCADDefineStandardPartCmd::TCADDefineStandardPartCmd(host::TCADView* AOwner, con
     host::AppSys().ShowMsg(LoadFailureText(fileName, reason), 0);
 }
 
-// ---- TCADDefinedPartFormExpandCmd ----
+// ---- the duct pieces ----
 
-int TCADDefinedPartFormExpandCmd::ElbowPieceQuantity(int N)
+namespace {
+
+struct TRoleText {
+    const char16_t* Chinese;
+    const char* English;
+};
+
+QString RoleText(const TRoleText& t)
 {
-    // Fewer than three pieces would give no or a negative quantity.
-    const long long quantity = (static_cast<long long>(N) - 2) * 10;
-    return static_cast<int>(std::clamp<long long>(quantity, 1, INT_MAX));
+    return host::LocalText(QString::fromUtf16(t.Chinese), QString::fromLatin1(t.English));
 }
+
+// The pieces of the duct shapes of several pieces, in the order their
+// patterns draw them.
+std::vector<TRoleText> PatternRoles(int StdType)
+{
+    switch (StdType) {
+    case ssEqualDiameterPipeElbow: return {{u"端节", "end piece"}, {u"中节", "middle piece"}};
+    case 22:
+    case 23:
+    case 24: return {{u"支管", "branch"}, {u"主管开孔", "hole of the main pipe"}, {u"主管", "main pipe"}};
+    case 25: return {{u"主管", "main pipe"}, {u"支管", "branch"}};
+    case 26: return {{u"主管", "main pipe"}, {u"右支管", "right branch"}, {u"左支管", "left branch"}};
+    case 27: return {{u"第一段", "first segment"}, {u"第二段", "second segment"}, {u"第三段", "third segment"}};
+    default: return {};
+    }
+}
+
+} // namespace
+
+std::vector<TDuctPiece> DuctPieces(int StdType, int ElbowNumbers, int Count)
+{
+    std::vector<TDuctPiece> pieces(static_cast<size_t>(std::max(Count, 0)));
+    const std::vector<TRoleText> roles = PatternRoles(StdType);
+    const bool elbow = StdType == ssEqualDiameterPipeElbow;
+    for (int i = 0; i < Count; ++i) {
+        TDuctPiece& piece = pieces[static_cast<size_t>(i)];
+        piece.Quantity = elbow ? ElbowPartQuantity : DuctPartQuantity;
+        if (static_cast<size_t>(Count) <= roles.size())
+            piece.Role = RoleText(roles[static_cast<size_t>(i)]);
+        else if (Count > 1)
+            piece.Role = host::LocalText(QStringLiteral("第%1件").arg(i + 1), QStringLiteral("piece %1").arg(i + 1));
+    }
+    if (elbow && Count == 2) {
+        // Two end pieces of half length, and the middle pieces between them.
+        const long long middles = (static_cast<long long>(ElbowNumbers) - 2) * DuctPartQuantity;
+        pieces[1].Quantity = static_cast<int>(std::clamp<long long>(middles, INT_MIN, INT_MAX));
+    }
+    return pieces;
+}
+
+QString DuctPartName(const QString& ShapeName, const QString& Role)
+{
+    if (Role.isEmpty())
+        return ShapeName;
+    if (ShapeName.isEmpty())
+        return Role;
+    return ShapeName + QLatin1Char(' ') + Role;
+}
+
+// ---- TCADDefinedPartFormExpandCmd ----
 
 bool TCADDefinedPartFormExpandCmd::ShowParamDialog()
 {
@@ -149,13 +206,13 @@ bool TCADDefinedPartFormExpandCmd::DefineParts(QString& Msg)
     // The elbow's piece count comes from its script; a script failing here
     // fails this attempt with its message (the dialog shows it and stays
     // open) instead of leaving the dialog's modal loop with an exception.
-    bool elbow = false;
-    int pieces = 0;
+    int stdType = -1;
+    int elbowNumbers = 0;
     try {
-        auto* script = dynamic_cast<TScriptDefinedShape*>(FDefinedShape.get());
-        if (script && FDefinedShape->ShapeType() == ssEqualDiameterPipeElbow) {
-            elbow = true;
-            pieces = script->ScriptShapes()->GetElbowNumbers();
+        if (auto* script = dynamic_cast<TScriptDefinedShape*>(FDefinedShape.get())) {
+            stdType = FDefinedShape->ShapeType();
+            if (stdType == ssEqualDiameterPipeElbow)
+                elbowNumbers = script->ScriptShapes()->GetElbowNumbers();
         }
     } catch (const std::exception& e) {
         Msg = ErrorText(e);
@@ -176,40 +233,57 @@ bool TCADDefinedPartFormExpandCmd::DefineParts(QString& Msg)
         Msg = SPartNotRecognized;
         return false;
     }
-    Msg = host::FormatText(SPartsRecognized, {count});
-
-    const int elbowQuantity = ElbowPieceQuantity(pieces);
-    const host::TDefinePartResult* heldBack = nullptr;
     for (int i = 0; i < count; ++i) {
         host::TDefinePartResult& result = *definer.Result(i);
         ApplyConvexOutlineScan(result);
         if (IsRejectedDefinition(result)) {
             Msg = host::Cadstrs::SEditPartError;
-            // Nothing of a failed attempt stays in the nest document: the next
-            // press of OK starts from scratch, and no undo would reach them.
-            RemoveAddedParts();
             return false;
         }
-        if (!elbow) {
-            AddResultPart(result, DuctPartQuantity);
-        } else if (count != 2) {
-            AddResultPart(result, ElbowPartQuantity);
-        } else if (!heldBack) {
-            heldBack = &result;   // added together with the second one
-        } else {
-            const host::TGksNestOutline* first = heldBack->Part() ? heldBack->Part()->GetOutline() : nullptr;
-            const host::TGksNestOutline* second = result.Part() ? result.Part()->GetOutline() : nullptr;
-            if (first && second && first->GetArea() > second->GetArea()) {
-                AddResultPart(*heldBack, elbowQuantity);
-                AddResultPart(result, ElbowPartQuantity);
-            } else {
-                AddResultPart(*heldBack, ElbowPartQuantity);
-                AddResultPart(result, elbowQuantity);
-            }
+    }
+
+    // The shape goes in whole or not at all: every piece is checked before
+    // the first one is added.
+    const QString shapeName = FDefinedShape ? FDefinedShape->ShapeName() : QString();
+    const std::vector<TDuctPiece> pieces = DuctPieces(stdType, elbowNumbers, count);
+    QStringList refused;
+    for (const TDuctPiece& piece : pieces)
+        if (piece.Quantity < 1 || piece.Quantity > host::MaxNestPartAmount)
+            refused << host::LocalText(QStringLiteral("%1：数量 %2 不在 1 到 %3 之间"),
+                                       QStringLiteral("%1: the quantity %2 is not between 1 and %3"))
+                           .arg(DuctPartName(shapeName, piece.Role))
+                           .arg(piece.Quantity)
+                           .arg(host::MaxNestPartAmount);
+    if (!refused.isEmpty()) {
+        Msg = refused.join(QLatin1Char('\n'));
+        return false;
+    }
+    const int held = FNestDocument->NestParts().GetCountActive();
+    const int room = std::max(host::MaxNestPartCount - held, 0);
+    if (count > room) {
+        QStringList left;
+        for (int i = room; i < count; ++i)
+            left << DuctPartName(shapeName, pieces[static_cast<size_t>(i)].Role);
+        Msg = host::LocalText(QStringLiteral("套料文档最多容纳 %1 个零件，已有 %2 个，放不下这 %3 件：%4"),
+                              QStringLiteral("The nest document takes at most %1 parts and holds %2: "
+                                             "these %3 pieces do not fit: %4"))
+                  .arg(host::MaxNestPartCount)
+                  .arg(held)
+                  .arg(count - room)
+                  .arg(left.join(QStringLiteral("、")));
+        return false;
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const TDuctPiece& piece = pieces[static_cast<size_t>(i)];
+        const QString name = DuctPartName(shapeName, piece.Role);
+        if (!AddResultPart(*definer.Result(i), piece.Quantity, name)) {
+            RemoveAddedParts();
+            Msg = host::LocalText(QStringLiteral("套料文档不接受%1"), QStringLiteral("The nest document does not take %1"))
+                      .arg(name);
+            return false;
         }
     }
-    if (FParts.IsEmpty())
-        return false;
     Msg = host::FormatText(SPartsRecognized, {FParts.Count()});
     return true;
 }

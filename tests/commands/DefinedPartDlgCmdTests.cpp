@@ -68,7 +68,7 @@ public:
         TPartDefiner definer;
         definer.DefinePart(shapes, FView->Document(), true);
         for (const auto& r : definer.Results())
-            AddResultPart(*r, 10);
+            AddResultPart(*r, 10, QString());
         return !FParts.IsEmpty();
     }
 };

@@ -207,14 +207,17 @@ TEST_F(DialogCommandTest, ConfirmedDuctShapeAddsEveryPartWithItsQuantity)
     TCADCommand* cmd = Start(view, "DefinedPartFormExpand", CommandFixture("duct-elbow.js"));
     ASSERT_NE(cmd, nullptr);
     ASSERT_EQ(cmd->State(), TCADCommand::TState::Committed);
-    // Five pieces: the larger plate (area 300) gets (5 - 2) x 10.
+    // Five pieces: the pattern's first part is the end piece (two are cut),
+    // the second the middle piece ((5 - 2) x 10), whatever their areas.
     ASSERT_EQ(PartsOf(view).GetCount(), 2);
     EXPECT_DOUBLE_EQ(PartsOf(view).GetItem(0)->GetArea(), 300.0);
-    EXPECT_EQ(PartsOf(view).GetItem(0)->GetAmount(), 30);
-    EXPECT_EQ(PartsOf(view).GetItem(1)->GetAmount(), 20);
+    EXPECT_EQ(PartsOf(view).GetItem(0)->GetAmount(), 20);
+    EXPECT_EQ(PartsOf(view).GetItem(0)->GetName(), "等径圆管弯头 端节");
+    EXPECT_EQ(PartsOf(view).GetItem(1)->GetAmount(), 30);
+    EXPECT_EQ(PartsOf(view).GetItem(1)->GetName(), "等径圆管弯头 中节");
     EXPECT_EQ(Messages.Texts(), QStringList{"识别到零件：2个"});
     ASSERT_EQ(Service->Notifications().size(), 1u);
-    EXPECT_EQ(Service->Notifications()[0].Amounts, (std::vector<int>{30, 20}));
+    EXPECT_EQ(Service->Notifications()[0].Amounts, (std::vector<int>{20, 30}));
 }
 
 TEST_F(DialogCommandTest, CancelledDialogAddsNothing)
@@ -378,24 +381,27 @@ TEST_F(DuctPartsTest, QuantitiesFollowTheShapeAndThePartsFound)
         int Pieces;        // the elbow's ElbowNumbers
         std::vector<TPlate> Plates;   // left to right, each 10 high
         // Per part, in the order the parts were added; none: no part went in,
-        // and the definition fails with the number of parts recognised.
+        // and the definition fails with a message.
         std::vector<int> Quantities;
         int Limit = NoLimit;          // MaxNestPartCount while the parts are added
     };
     const TCase cases[] = {
-        {"ElbowLargerFirst", true, 5, {{300, 0}, {100, 0}}, {30, 20}},
+        // The elbow's pattern is its end piece, then its middle piece: the
+        // quantities follow that order, never the areas.
+        {"ElbowLargerFirst", true, 5, {{300, 0}, {100, 0}}, {20, 30}},
         {"ElbowLargerSecond", true, 5, {{100, 0}, {300, 0}}, {20, 30}},
         {"ElbowEqualAreas", true, 5, {{200, 0}, {200, 0}}, {20, 30}},
         {"ElbowThreeParts", true, 5, {{100, 0}, {200, 0}, {300, 0}}, {20, 20, 20}},
         {"ElbowOnePart", true, 5, {{300, 0}}, {20}},
-        {"ElbowOfTwoPieces", true, 2, {{300, 0}, {100, 0}}, {1, 20}},
-        {"ElbowOfOnePiece", true, 1, {{100, 0}, {300, 0}}, {20, 1}},
-        {"ElbowOfNoPieces", true, 0, {{300, 0}, {100, 0}}, {1, 20}},
+        {"ElbowOfThreePieces", true, 3, {{300, 0}, {100, 0}}, {20, 10}},
+        // A middle piece with fewer than three pieces in all: no quantity
+        // can be right, so nothing goes in.
+        {"ElbowOfTwoPieces", true, 2, {{300, 0}, {100, 0}}, {}},
+        {"ElbowOfNoPieces", true, 0, {{300, 0}, {100, 0}}, {}},
         {"OtherShape", false, 5, {{300, 0}, {100, 7}}, {10, 10}},
-        // Parts the nest document refuses are left out; the message counts
-        // the parts that went in.
-        {"OtherShapeRoomForOne", false, 5, {{300, 0}, {100, 0}}, {10}, 1},
-        {"ElbowPairRoomForOne", true, 5, {{300, 0}, {100, 0}}, {30}, 1},
+        // A shape goes in whole or not at all.
+        {"OtherShapeRoomForOne", false, 5, {{300, 0}, {100, 0}}, {}, 1},
+        {"ElbowPairRoomForOne", true, 5, {{300, 0}, {100, 0}}, {}, 1},
         {"NestDocumentFull", true, 5, {{300, 0}, {100, 0}}, {}, 0},
     };
     for (const TCase& c : cases) {
@@ -416,8 +422,10 @@ TEST_F(DuctPartsTest, QuantitiesFollowTheShapeAndThePartsFound)
         const bool defined = cmd->DefineParts(msg);
         limit.reset();
         EXPECT_EQ(defined, !c.Quantities.empty());
-        const size_t counted = c.Quantities.empty() ? c.Plates.size() : c.Quantities.size();
-        EXPECT_EQ(msg, QString("识别到零件：%1个").arg(counted));
+        if (defined)
+            EXPECT_EQ(msg, QString("识别到零件：%1个").arg(c.Quantities.size()));
+        else
+            EXPECT_FALSE(msg.contains("识别到零件")) << msg.toStdString();
 
         std::vector<int> quantities;
         for (const auto& part : PartsOf(view))
@@ -435,6 +443,87 @@ TEST_F(DuctPartsTest, QuantitiesFollowTheShapeAndThePartsFound)
         for (int i = 0; i < cmd->Shapes().Count(); ++i)
             EXPECT_EQ(cmd->Shapes()[i]->GetLayer(), c.Plates[i].Layer == 0 ? 1 : c.Plates[i].Layer);
         EXPECT_EQ(view.Document()->GetActiveShapes().GetCount(), 0);
+    }
+}
+
+// The bundled elbow through the command: whatever the angle, piece count
+// and diameter (thin pieces, whose marks make the part definer nest them by
+// their convex hull, included), and in inches too, the end piece (the one on
+// the pattern's base line, y = 0) gets 20 and the middle piece (below it)
+// (N - 2) x 10, each named after its role.
+TEST_F(DuctPartsTest, ElbowPiecesGetTheirQuantitiesByWhatTheyAre)
+{
+    struct TCase {
+        double Angle;
+        int Pieces;
+        double Diameter;
+        bool Inch;
+    };
+    const TCase cases[] = {
+        {90, 4, 300, false}, {15, 10, 300, false}, {30, 20, 300, false}, {90, 55, 300, false},
+        {90, 3, 100, false}, {45, 12, 800, false}, {15, 10, 300, true},  {90, 55, 300, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(QString("%1 deg, %2 pieces, D %3%4").arg(c.Angle).arg(c.Pieces).arg(c.Diameter)
+                         .arg(c.Inch ? " (inch)" : "").toStdString());
+        AppSys().SetUnitConfig({c.Inch});
+        TCADView view;
+        auto cmd = Make(view, ProgramDir() + "ShapeResources/ExpandShapes/等径圆管弯头.js");
+        auto* script = static_cast<TScriptDefinedShape*>(cmd->DefinedShape());
+        script->SetDimension("PipeD", c.Diameter);
+        script->SetDimension("BendR", 1.5 * c.Diameter);
+        script->SetDimension("BendAngle", c.Angle);
+        script->SetDimension("Pieces", c.Pieces);
+        QString msg;
+        ASSERT_TRUE(script->DimensionsValid(msg)) << msg.toStdString();
+        script->CalcGksShapes(cmd->Shapes());
+        ScaleShapesForUnits(cmd->Shapes());
+        ASSERT_TRUE(cmd->DefineParts(msg)) << msg.toStdString();
+        ASSERT_EQ(PartsOf(view).GetCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const TGksNestPart* part = PartsOf(view).GetItem(i);
+            const bool middle = part->GetBoundBox().P2.Y < 1e-6;
+            EXPECT_EQ(part->GetAmount(), middle ? (c.Pieces - 2) * 10 : 20) << i;
+            EXPECT_EQ(part->GetName(), middle ? "等径圆管弯头 中节" : "等径圆管弯头 端节") << i;
+        }
+    }
+}
+
+// A shape that cannot go in whole says which pieces stay out and why.
+TEST_F(DuctPartsTest, RefusedPiecesAreNamedWithTheReason)
+{
+    struct TCase {
+        const char* Name;
+        int Pieces;
+        int Limit;
+        int Held;             // parts already in the nest document
+        QStringList Parts;    // the message names these, with the reason
+    };
+    const TCase cases[] = {
+        {"RoomForOne", 5, 3, 2, {"等径圆管弯头 中节", "最多容纳 3 个零件，已有 2 个"}},
+        {"Full", 5, 2, 2, {"等径圆管弯头 端节、等径圆管弯头 中节"}},
+        {"NoMiddleQuantity", 2, 10, 0, {"等径圆管弯头 中节：数量 0 不在 1 到"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCADView view;
+        for (int i = 0; i < c.Held; ++i) {
+            TGksNestPart plate;
+            plate.GetShapes().Add(nesttest::MakeRect(0, 0, 10, 10));
+            plate.UpdateOutline();
+            ASSERT_NE(PartsOf(view).AddPart(&plate, 1), nullptr);
+        }
+        auto cmd = Make(view, CommandFixture("duct-elbow.js"));
+        static_cast<TScriptDefinedShape*>(cmd->DefinedShape())->SetDimension("Pieces", c.Pieces);
+        cmd->Shapes().Add(nesttest::MakeRect(0, 0, 30, 10).release());
+        cmd->Shapes().Add(nesttest::MakeRect(50, 0, 10, 10).release());
+        const TNestLimitsScope limit(c.Limit);
+        QString msg;
+        EXPECT_FALSE(cmd->DefineParts(msg));
+        for (const QString& part : c.Parts)
+            EXPECT_TRUE(msg.contains(part)) << msg.toStdString();
+        EXPECT_EQ(PartsOf(view).GetCount(), c.Held);
+        EXPECT_TRUE(cmd->Parts().IsEmpty());
     }
 }
 

@@ -95,7 +95,7 @@ TEST(ShapeHostGui, DuctShapesAreDefinedByTheDuctCommand)
         QString File;
         QStringList Parts;   // name and quantity of each listed part
     };
-    const QStringList ductParts{"1\t\t30", "2\t\t20"};
+    const QStringList ductParts{"1\t等径圆管弯头 端节\t20", "2\t等径圆管弯头 中节\t30"};
     const QStringList standardPart{"1\t等径圆管弯头\t10"};
     const TCase cases[] = {
         {duct, ductParts},
