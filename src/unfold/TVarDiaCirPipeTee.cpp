@@ -85,7 +85,11 @@ void TVarDiaCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, 
     for (int i = FNHalf; i >= 1; --i)
         hole.push_back({x0 + at(FPnList, i), y - at(FMnList, i)});
 
-    const double xR = x0 + FCrossLen - FMainInnerR / T + Fb;
+    // The hole lies where the branch meets the main pipe's outer surface:
+    // the branch axis meets it R_o/T along the main pipe from the crossing
+    // point of the axes, at x0 + b. The right end lies CrossLen from the
+    // crossing point.
+    const double xR = x0 + Fb - FMainOutR / T + FCrossLen;
     const TMainPipeRect main{xR - FMainLen, xR, y + Cm / 2.0, y - Cm / 2.0, 4 * FN};
 
     TUnfoldPattern pattern(AShapes);

@@ -11,8 +11,8 @@ class TVarDiaCirPipeTee : public TUnfoldShape {
 public:
     // MainInnerD, BranchInnerD: inner diameters; MainLen: length of the main
     // pipe; BranchLen: length of the branch along its axis from the crossing
-    // point of the axes to its free end; CrossLen: position of the main pipe's
-    // right end; BranchAngle: angle between the axes, radians, 0 < angle < pi;
+    // point of the axes to its free end; CrossLen: distance along the main
+    // axis from the crossing point to the main pipe's right end; BranchAngle: angle between the axes, radians, 0 < angle < pi;
     // Maint, Brancht: wall thicknesses. The branch's outer diameter
     // (BranchInnerD + 2·Brancht) must not exceed MainInnerD.
     TVarDiaCirPipeTee(double MainInnerD, double BranchInnerD, double MainLen, double BranchLen, double CrossLen,

@@ -57,7 +57,8 @@ void TVarDiaEccentricCirPipeTee::CalcLnPnMn()
     const double T = std::tan(FBranchAngle);
     const double S = std::sin(FBranchAngle);
     const double h = FBranchLen * S;
-    Fe = FMainOutR * ArcSin(e / FMainOutR);
+    // Arcs around the main pipe are laid on its mid-surface development.
+    Fe = MainMidR() * ArcSin(e / FMainOutR);
     // Generator lengths from the free end to the main pipe's inner surface:
     // the far half (lateral distance e + r_o·sin φ), then the near half.
     for (int i = 0; i <= FN; ++i) {
@@ -80,12 +81,14 @@ void TVarDiaEccentricCirPipeTee::CalcCrossPts()
     const double T = std::tan(FBranchAngle);
     const double S = std::sin(FBranchAngle);
     FMidb = Root(Ro * Ro - e * e);
+    const double Rm = MainMidR();
     // The point where a generator of lateral distance w and cosine c meets
     // the outer surface, relative to where the branch axis meets it: along
-    // the main pipe, and as an arc on the outer circle.
+    // the main pipe, and as the arc of its angle on the mid circle, where the
+    // main pipe's development is taken.
     auto point = [&](double w, double c) {
         const double Z = Root(Ro * Ro - w * w);
-        return TPoint2D((Z - FMidb) / T + ro * c / S, Ro * (ArcSin(e / Ro) - ArcSin(w / Ro)));
+        return TPoint2D((Z - FMidb) / T + ro * c / S, Rm * (ArcSin(e / Ro) - ArcSin(w / Ro)));
     };
     for (int i = 0; i <= FN; ++i) {
         const double phi = i * Pi / FN;
@@ -108,7 +111,6 @@ void TVarDiaEccentricCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double 
 
     const double x = PtBaseX;
     const double y = PtBaseY;
-    const double Rm = FMainInnerR + FMaint / 2.0;
     const double Cb = Pi * (2.0 * FBranchOutR - FBrancht);
     const double Cm = Pi * (FMainInnerD + FMaint);
     const double T = std::tan(FBranchAngle);
@@ -136,7 +138,10 @@ void TVarDiaEccentricCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double 
     for (auto it = FCrossPtsTop.rbegin(); it != FCrossPtsTop.rend(); ++it)
         hole.push_back(*it + shift);
 
-    const double xR = x0 + FCrossLen - Root(Rm * Rm - FEccentricB * FEccentricB) / T;
+    // x0 is where the branch axis meets the main pipe's outer surface, M/T
+    // along the main pipe from the crossing point (the foot of the common
+    // perpendicular); the right end lies CrossLen from the crossing point.
+    const double xR = x0 - FMidb / T + FCrossLen;
     const TMainPipeRect main{xR - FMainLen, xR, y + Cm / 2.0 + Fe, y - Cm / 2.0 + Fe, 4 * FN};
 
     TUnfoldPattern pattern(AShapes);

@@ -13,7 +13,8 @@ class TVarDiaEccentricCirPipeTee : public TUnfoldShape {
 public:
     // MainInnerD, BranchInnerD: inner diameters; MainLen: main pipe length;
     // BranchLen: branch length along its axis from the axis's point nearest
-    // to the main axis; CrossLen: position of the main pipe's right end;
+    // to the main axis; CrossLen: distance along the main axis from the foot
+    // of the axes' common perpendicular to the main pipe's right end;
     // BranchAngle: angle between the branch axis and the main axis's
     // direction, radians, 0 < angle < pi; Maint, Brancht: wall thicknesses;
     // Eccentric: offset of the branch axis from the main axis, at least 0,
@@ -29,13 +30,16 @@ public:
     // its ticks.
     void ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, double PtBaseY, int AN) override;
 
-    // The arc offset E = R_o·arcsin(e/R_o) and the height M where the branch
-    // axis meets the main pipe's outer surface (last ExplodeTo).
+    // The arc offset E = R_m·arcsin(e/R_o) (the angle of the offset on the
+    // outer surface, laid on the mid circle) and the height M where the
+    // branch axis meets the main pipe's outer surface (last ExplodeTo).
     double ArcOffset() const { return Fe; }
     double AxisMeetHeight() const { return FMidb; }
 
 private:
     void CheckDimensions(int AN) const;
+    // R_m, the main pipe's mid radius.
+    double MainMidR() const { return FMainInnerR + FMaint / 2.0; }
     void CalcLnPnMn();
     void CalcCrossPts();
 

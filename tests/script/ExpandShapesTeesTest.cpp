@@ -6,10 +6,12 @@
 #include "ExpandShapesSupport.h"
 
 #include "ScriptTestSupport.h"
+#include "host/script/Mscripts.h"
 #include "unfold/TEqualDiaCirPipeTee.h"
 #include "unfold/TVarDiaCirPipeTee.h"
 #include "unfold/TVarDiaEccentricCirPipeTee.h"
 
+#include <QJSEngine>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,6 +153,36 @@ TEST_F(ExpandTees, ValuesThatMakeNoTeeAreRefusedWithTheirReason)
     };
     for (const auto& c : cases)
         ExpectRefused(Tee(c.Type).File, c.Changes, c.Reason);
+}
+
+// The side view puts the main pipe's right end where the pattern does,
+// CrossLen from the crossing point along the main axis, and its CrossLen
+// dimension runs from the crossing point to that end.
+TEST_F(ExpandTees, PreviewPutsTheRightEndCrossLenFromTheCrossingPoint)
+{
+    const struct {
+        int Type;
+        TValues Changes;
+    } cases[] = {
+        {23, {}},
+        {23, {{"MainThickness", 10}, {"BranchAngle", 30}, {"MainLen", 1500}, {"CrossLen", 800}, {"BranchLen", 600}}},
+        {24, {}},
+        {24, {{"MainThickness", 10}, {"BranchAngle", 120}, {"CrossLen", 0}, {"BranchLen", 700}}},
+    };
+    for (const auto& c : cases) {
+        const TTee& tee = Tee(c.Type);
+        TDuctScript s(tee.File);
+        ASSERT_TRUE(s.Loaded());
+        s.Set(c.Changes);
+        TValues values = ValuesOf(s, c.Changes);
+        SCOPED_TRACE(Trace(tee.File, values));
+        QString message;
+        ASSERT_TRUE(s.Valid(&message)) << message.toStdString();
+        QJSEngine& engine = s.Script().ScriptHost().Engine();
+        const QJSValue view = engine.evaluate(QStringLiteral("teeView(gDims)"));
+        EXPECT_NEAR(view.property("xR").toNumber(), values["CrossLen"], 1e-9);
+        EXPECT_NEAR(view.property("xR").toNumber() - view.property("xL").toNumber(), values["MainLen"], 1e-9);
+    }
 }
 
 // Swept across the limits one dimension at a time: whatever the script

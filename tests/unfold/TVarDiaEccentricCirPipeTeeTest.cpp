@@ -1,4 +1,5 @@
-// Tee whose branch axis runs beside the main axis.
+// Tee whose branch axis runs beside the main axis, and both unequal tees
+// rolled back into the solid they are cut for.
 #include "unfold/TVarDiaCirPipeTee.h"
 #include "unfold/TVarDiaEccentricCirPipeTee.h"
 #include "unfold/UnfoldTestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -38,7 +40,9 @@ struct Tee {
     std::vector<TPoint2D> Main;
 };
 
-Tee Explode(TVarDiaEccentricCirPipeTee& tee, TShapes& shapes, int AN)
+// The three patterns of either unequal tee (their layouts have the same
+// counts), checked for their ticks on the way.
+Tee Explode(TUnfoldShape& tee, TShapes& shapes, int AN)
 {
     tee.ExplodeTo(shapes.List, 0, 0, AN);
     const int stripTicks = 2 * (4 * AN - 1);
@@ -58,30 +62,38 @@ TEST(TVarDiaEccentricCirPipeTee, ExampleAtOneDivision)
     const Tee t = Explode(tee, shapes, 1);
     EXPECT_EQ(shapes.Count(), 23);
     EXPECT_NEAR(t.Strip.Width(), 197.920, 1e-3); // the branch's mid circumference
-    EXPECT_NEAR(tee.ArcOffset(), 30.432, 1e-3);
+    // Arcs around the main pipe lie on its mid circle (R_m 102), where its
+    // development is taken: E = 102·arcsin(30/104), not 104·arcsin(30/104) =
+    // 30.432, and the hole's arcs likewise (the outer radius would roll the
+    // hole 104/102 times too wide).
+    EXPECT_NEAR(tee.ArcOffset(), 29.847, 1e-3);
     const double depths[5] = {204.606, 222.340, 204.606, 200.045, 204.606};
     const std::vector<double> d = t.Strip.Depths();
     for (int m = 0; m < 5; ++m)
         EXPECT_NEAR(d[m], depths[m], 1e-3) << m;
-    const TPoint2D hole[4] = {{928.841, 0}, {895.841, -37.244}, {862.841, 0}, {895.841, 33.433}};
+    const TPoint2D hole[4] = {{928.841, 0}, {895.841, -36.527}, {862.841, 0}, {895.841, 32.790}};
     ASSERT_EQ(t.Hole.size(), 4u);
     for (int i = 0; i < 4; ++i)
         ExpectPoint(t.Hole[i], hole[i], 1e-3);
-    const TPoint2D main[4] = {{645.841, 350.875}, {1145.841, 350.875}, {1145.841, -290.010}, {645.841, -290.010}};
+    const TPoint2D main[4] = {{645.841, 350.290}, {1145.841, 350.290}, {1145.841, -290.595}, {645.841, -290.595}};
     for (int i = 0; i < 4; ++i)
         ExpectPoint(t.Main[i], main[i], 1e-3);
     EXPECT_NEAR(t.Main[0].Y - t.Main[2].Y, 640.885, 1e-3);
 }
 
-// Without offset the strip is the centred tee's; the hole's arcs are taken on
-// the outer circle and the main pipe's right end is Maint/(2·T) nearer.
-TEST(TVarDiaEccentricCirPipeTee, NoOffsetMatchesTheCentredTeeStrip)
+// Without offset the eccentric tee is the centred one: the same strip, and
+// the same hole at the same place on the main pipe's development (measured
+// from its right end and its centre line, which lie CrossLen from the
+// crossing point and on the branch's generator in both).
+TEST(TVarDiaEccentricCirPipeTee, NoOffsetMatchesTheCentredTee)
 {
-    for (double angle : {Pi / 2, Pi / 3, 2.0}) {
+    for (double angle : {Pi / 2, Pi / 3, 2.0, 0.5}) {
         SCOPED_TRACE(angle);
         Dims d = Example;
         d.Angle = angle;
         d.e = 0;
+        d.MainLen = 900;
+        d.CrossLen = 450;
         TVarDiaEccentricCirPipeTee ecc = Make(d);
         TVarDiaCirPipeTee centred(d.MainD, d.BranchD, d.MainLen, d.BranchLen, d.CrossLen, d.Angle, d.Maint,
                                   d.Brancht);
@@ -93,18 +105,18 @@ TEST(TVarDiaEccentricCirPipeTee, NoOffsetMatchesTheCentredTeeStrip)
             ExpectPoint(e.Strip.Cut[m], c.Cut[m], 1e-9);
         const std::vector<TPoint2D> cHole = unfoldtest::StraightVertices(b.Poly(1 + 2 * 11));
         const std::vector<TPoint2D> cMain = unfoldtest::StraightVertices(b.Poly(2 + 2 * 11));
-        const double T = std::tan(angle), Ro = 104, Rm = 102;
-        // Model positions of the right ends, from the crossing point: the
-        // centred tee's hole reference lies b short of where the axis meets
-        // the outer surface (Ro/T), the eccentric one's on it.
-        const double x0 = 2 * Pi * 63 + 500;
-        EXPECT_NEAR((cMain[1].X - x0 + Ro / T - centred.HoleOffset()) - (e.Main[1].X - x0 + Ro / T), 2.0 / T, 1e-9);
-        double eMaxY = 0, cMaxY = 0;
-        for (const TPoint2D& p : e.Hole)
-            eMaxY = std::max(eMaxY, std::abs(p.Y));
-        for (const TPoint2D& p : cHole)
-            cMaxY = std::max(cMaxY, std::abs(p.Y));
-        EXPECT_NEAR(eMaxY / cMaxY, Ro / Rm, 1e-12);
+        const TPoint2D eEnd(e.Main[1].X, (e.Main[0].Y + e.Main[2].Y) / 2);
+        const TPoint2D cEnd(cMain[1].X, (cMain[0].Y + cMain[2].Y) / 2);
+        ASSERT_EQ(e.Hole.size(), cHole.size());
+        // Both start at the tip on the BranchAngle side; one runs round the
+        // lower half first, the other the upper half.
+        const size_t n = cHole.size();
+        for (size_t i = 0; i < n; ++i) {
+            const TPoint2D p = e.Hole[i] - eEnd;
+            const TPoint2D q = cHole[(n - i) % n] - cEnd;
+            EXPECT_NEAR(p.X, q.X, 1e-6) << i;
+            EXPECT_NEAR(p.Y, q.Y, 1e-6) << i;
+        }
         // A centred branch has mirrored halves.
         const std::vector<double> depth = e.Strip.Depths();
         for (size_t m = 0; m < depth.size(); ++m)
@@ -144,6 +156,141 @@ TEST(TVarDiaEccentricCirPipeTee, StripAndHoleDevelopOneIntersectionCurve)
             EXPECT_NEAR(unfoldtest::LoopLength(t.Hole), cut, 1e-5 * cut);
             EXPECT_EQ(t.Strip.Depths().front(), t.Strip.Depths().back());
         }
+    }
+}
+
+// The solid of an unequal tee, the centred one being e = 0: the main axis
+// along x, the crossing point (the foot of the axes' common perpendicular)
+// at the origin, the branch axis through (0, e, 0) with the direction
+// d = (cos α, 0, sin α). The branch generator at ψ passes through
+// (0, e, 0) + r_o·(cos ψ·n + sin ψ·ŷ), n = (sin α, 0, −cos α) the side facing
+// the angle α, and ends at its free end BranchLen along d.
+struct TeeSolid {
+    Dims d;
+    double Ri() const { return d.MainD / 2; }
+    double Ro() const { return Ri() + d.Maint; }
+    double Rm() const { return Ri() + d.Maint / 2; }
+    double ro() const { return d.BranchD / 2 + d.Brancht; }
+    double rm() const { return ro() - d.Brancht / 2; }
+    host::TPoint3D Dir() const { return {std::cos(d.Angle), 0, std::sin(d.Angle)}; }
+    host::TPoint3D Side() const { return {std::sin(d.Angle), 0, -std::cos(d.Angle)}; }
+    // The point of the generator at ψ at radius r about the branch axis, t
+    // along the axis from the axis's point nearest to the main axis.
+    host::TPoint3D At(double psi, double r, double t) const
+    {
+        return host::TPoint3D(0, d.e, 0) + Side() * (r * std::cos(psi)) + host::TPoint3D(0, r * std::sin(psi), 0) +
+               Dir() * t;
+    }
+    // Where the outer generator at ψ enters the cylinder of radius R about
+    // the main axis, from above: t along the branch axis.
+    double Enters(double psi, double R) const
+    {
+        const host::TPoint3D p = At(psi, ro(), 0);
+        return (std::sqrt(R * R - p.Y * p.Y) - p.Z) / Dir().Z;
+    }
+    // Length of the element line at ψ: from the free end to the main pipe's
+    // inner surface.
+    double Depth(double psi) const { return d.BranchLen - Enters(psi, Ri()); }
+    // Distance of a point from the branch axis.
+    double OffAxis(const host::TPoint3D& p) const
+    {
+        const host::TPoint3D w = p - host::TPoint3D(0, d.e, 0);
+        const double along = w.X * Dir().X + w.Z * Dir().Z;
+        return std::sqrt(std::max(0.0, w.MagSqr() - along * along));
+    }
+    // Area of the hole on the main pipe's mid-surface development: for each
+    // angle θ around the main axis, the stretch of the outer generator at θ
+    // inside the branch's outer cylinder, laid on the mid circle.
+    double HoleArea() const
+    {
+        const int n = 200000;
+        double area = 0;
+        for (int k = 0; k < n; ++k) {
+            const double theta = -Pi / 2 + (k + 0.5) * Pi / n;
+            // |w − (w·d)d|² = ro² for w = (x, R sin θ − e, R cos θ): a
+            // quadratic in x.
+            const double wy = Ro() * std::sin(theta) - d.e, wz = Ro() * std::cos(theta);
+            const double c = std::cos(d.Angle), s = std::sin(d.Angle);
+            const double qa = 1 - c * c, qb = -2 * c * s * wz, qc = wy * wy + wz * wz * (1 - s * s) - ro() * ro();
+            const double disc = qb * qb - 4 * qa * qc;
+            if (disc > 0)
+                area += std::sqrt(disc) / qa * Rm() * Pi / n;
+        }
+        return area;
+    }
+};
+
+// The centred tee for e = 0, the eccentric one otherwise.
+std::unique_ptr<TUnfoldShape> MakeEither(const Dims& d)
+{
+    if (d.e == 0)
+        return std::make_unique<TVarDiaCirPipeTee>(d.MainD, d.BranchD, d.MainLen, d.BranchLen, d.CrossLen, d.Angle,
+                                                   d.Maint, d.Brancht);
+    return std::make_unique<TVarDiaEccentricCirPipeTee>(d.MainD, d.BranchD, d.MainLen, d.BranchLen, d.CrossLen,
+                                                        d.Angle, d.Maint, d.Brancht, d.e);
+}
+
+// Rolled back into the solid: the strip is the branch's girth on its mid
+// surface with every element line as long as the solid's, both short edges
+// the seam generator; the rectangle is the main pipe's mid girth by its
+// length; every vertex of the hole, placed on the main pipe by the
+// rectangle's right end (CrossLen from the crossing point along the main
+// axis) and centre line (the generator facing the branch), lies on the
+// branch's outer surface; the developed areas are the solid's. Thick plates
+// and extreme angles included.
+TEST(TVarDiaEccentricCirPipeTee, BothTeesRollBackIntoTheirSolid)
+{
+    const struct {
+        Dims d;
+        int AN;
+    } cases[] = {
+        {{400, 200, 1000, 450, 550, Pi / 3, 3, 2, 0}, 12},       // the centred tee's script defaults
+        {{400, 150, 800, 500, 400, Pi / 3, 3, 2, 80}, 12},       // the eccentric tee's script defaults
+        {{400, 200, 1500, 600, 800, Pi / 6, 10, 10, 0}, 6},      // thick plates at 30 degrees
+        {{400, 200, 1500, 600, 800, Pi / 6, 10, 10, 40}, 6},
+        {{400, 150, 2400, 1600, 1500, Pi / 12, 3, 2, 0}, 4},     // a branch lying almost along the main pipe
+        {{400, 150, 1200, 700, 250, 5 * Pi / 6, 3, 2, 0}, 5},    // obtuse
+        {{400, 150, 1200, 500, 250, 2 * Pi / 3, 3, 2, 120}, 5},  // branch touching the bore from the side
+        {{200, 60, 500, 300, 250, Pi / 2, 4, 3, 10}, 1},         // branch over the main axis, one division
+        {{200, 60, 500, 300, 250, Pi / 2, 20, 10, 30}, 3},       // walls thicker than the offset is wide
+    };
+    for (const auto& c : cases) {
+        const TeeSolid solid{c.d};
+        SCOPED_TRACE(c.d.e * 1000 + c.d.Angle * 10 + c.AN);
+        const std::unique_ptr<TUnfoldShape> tee = MakeEither(c.d);
+        TShapes shapes;
+        const Tee t = Explode(*tee, shapes, c.AN);
+
+        EXPECT_NEAR(t.Strip.Width(), 2 * Pi * solid.rm(), 1e-9);
+        const std::vector<double> depth = t.Strip.Depths();
+        const int n = 4 * c.AN;
+        for (int m = 0; m <= n; ++m)
+            EXPECT_NEAR(depth[static_cast<size_t>(m)], solid.Depth(m * 2 * Pi / n), 1e-9) << "element line " << m;
+        EXPECT_NEAR(depth.front(), solid.Depth(0), 1e-9);
+
+        EXPECT_NEAR(t.Main[1].X - t.Main[0].X, c.d.MainLen, 1e-9);
+        EXPECT_NEAR(t.Main[0].Y - t.Main[2].Y, 2 * Pi * solid.Rm(), 1e-9);
+        const double xR = t.Main[1].X, yc = (t.Main[0].Y + t.Main[2].Y) / 2;
+        for (const TPoint2D& h : t.Hole) {
+            const double theta = -(h.Y - yc) / solid.Rm();
+            const host::TPoint3D p(c.d.CrossLen - (xR - h.X), solid.Ro() * std::sin(theta),
+                                   solid.Ro() * std::cos(theta));
+            EXPECT_NEAR(solid.OffAxis(p), solid.ro(), 1e-6) << h.X << ", " << h.Y;
+        }
+    }
+    // Developed areas at fine divisions, against the solid's.
+    for (const auto& c : cases) {
+        const TeeSolid solid{c.d};
+        SCOPED_TRACE(c.d.e * 1000 + c.d.Angle * 10);
+        const std::unique_ptr<TUnfoldShape> tee = MakeEither(c.d);
+        TShapes shapes;
+        tee->ExplodeTo(shapes.List, 0, 0, 90);
+        const double strip = unfoldtest::RuledSurfaceArea(
+            [&](double u) { return solid.At(2 * Pi * u, solid.rm(), c.d.BranchLen); },
+            [&](double u) { return solid.At(2 * Pi * u, solid.rm(), solid.Enters(2 * Pi * u, solid.Ri())); }, 20000);
+        EXPECT_NEAR(std::abs(unfoldtest::AsPolyline(shapes[0])->Area()), strip, 1e-4 * strip);
+        const double hole = solid.HoleArea();
+        EXPECT_NEAR(std::abs(unfoldtest::AsPolyline(shapes[1 + 2 * 359])->Area()), hole, 1e-4 * hole);
     }
 }
 

@@ -57,7 +57,7 @@ function teeLayout(d) {
     lo = Math.min(lo, x);
     hi = Math.max(hi, x);
   }
-  var xR = x0 + d.CrossLen - Ri / T + b, xL = xR - d.MainLen;
+  var xR = x0 + b - Ro / T + d.CrossLen, xL = xR - d.MainLen;
   return { minDepth: minDepth, lo: lo, hi: hi, xL: xL, xR: xR,
            slack: 1e-9 * Math.max(1, Math.abs(xL), Math.abs(xR)) };
 }
@@ -103,13 +103,13 @@ function unfoldDivisions(d) {
 
 // Side view in the plane of both axes, the crossing point at the origin, the
 // main pipe along the x axis and the branch rising at BranchAngle. The main
-// pipe's right end lies CrossLen + MainThickness/tan(BranchAngle) from the
-// crossing point, as in the pattern. The intersection curve is drawn through
-// the points where the branch's generators meet the main pipe's outside.
+// pipe's right end lies CrossLen from the crossing point, as in the pattern.
+// The intersection curve is drawn through the points where the branch's
+// generators meet the main pipe's outside.
 function teeView(d) {
   var R = d.MainInnerD / 2 + d.MainThickness, r = d.BranchInnerD / 2 + d.BranchThickness;
   var a = rad(d.BranchAngle), ca = Math.cos(a), sa = Math.sin(a);
-  var xR = d.CrossLen + d.MainThickness * ca / sa;
+  var xR = d.CrossLen;
   var curve = [];
   for (var i = 0; i <= 24; i++) {
     var phi = i * Math.PI / 24, s = Math.sin(phi), c = Math.cos(phi);

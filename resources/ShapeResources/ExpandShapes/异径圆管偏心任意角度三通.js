@@ -3,7 +3,8 @@
 // BranchAngle with the main axis (towards the main pipe's right end).
 // MainInnerD and BranchInnerD are the inner diameters, MainLen the main
 // pipe's length, BranchLen the branch's length along its axis from the
-// axis's point nearest to the main axis, CrossLen the position of the main
+// axis's point nearest to the main axis, CrossLen the distance along the
+// main axis from the foot of the axes' common perpendicular to the main
 // pipe's right end, MainThickness and BranchThickness the sheet thicknesses,
 // Divisions the number of parts of a quarter of the branch's circumference.
 // The pattern is the branch strip, the hole to cut in the main pipe and the
@@ -43,7 +44,7 @@ function fmtLen(v) {
 // branch passes over the main axis its shortest one may lie there.
 function teeLayout(d) {
   function root(v) { return Math.sqrt(Math.max(0, v)); }
-  var Ro = d.MainInnerD / 2 + d.MainThickness, Ri = d.MainInnerD / 2, Rm = Ri + d.MainThickness / 2;
+  var Ro = d.MainInnerD / 2 + d.MainThickness, Ri = d.MainInnerD / 2;
   var ro = d.BranchInnerD / 2 + d.BranchThickness, e = d.Eccentric;
   var a = rad(d.BranchAngle), T = Math.tan(a), S = Math.sin(a), h = d.BranchLen * S;
   var n = 2 * d.Divisions;
@@ -69,7 +70,7 @@ function teeLayout(d) {
     var psi = j * Math.PI / 720;
     minDepth = Math.min(minDepth, depth(e - ro * Math.sin(psi), Math.cos(psi)));
   }
-  var xR = x0 + d.CrossLen - root(Rm * Rm - e * e) / T, xL = xR - d.MainLen;
+  var xR = x0 - M / T + d.CrossLen, xL = xR - d.MainLen;
   return { minDepth: minDepth, lo: lo, hi: hi, xL: xL, xR: xR,
            slack: 1e-9 * Math.max(1, Math.abs(xL), Math.abs(xR)) };
 }
@@ -124,13 +125,12 @@ function unfoldDivisions(d) {
 // end view shows the offset: the main pipe as a circle, the branch beside
 // its centre.
 function teeView(d) {
-  var R = d.MainInnerD / 2 + d.MainThickness, Rm = d.MainInnerD / 2 + d.MainThickness / 2;
+  var R = d.MainInnerD / 2 + d.MainThickness;
   var r = d.BranchInnerD / 2 + d.BranchThickness, e = d.Eccentric;
   var a = rad(d.BranchAngle), ca = Math.cos(a), sa = Math.sin(a);
   function root(v) { return Math.sqrt(Math.max(0, v)); }
   function meet(w, c) { var Z = root(R * R - w * w); return [(Z * ca + r * c) / sa, Z]; }
-  var M = root(R * R - e * e);
-  var xR = d.CrossLen + (M - root(Rm * Rm - e * e)) * ca / sa;
+  var xR = d.CrossLen;
   var far = [], near = [];
   for (var i = 0; i <= 24; i++) {
     var phi = i * Math.PI / 24, s = Math.sin(phi), c = Math.cos(phi);
