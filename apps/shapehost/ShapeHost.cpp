@@ -71,8 +71,27 @@ std::unique_ptr<TDefinedShape> LoadShape(const QString& fileName, QString& error
     return shape;
 }
 
+// Options that would do nothing with the others given: a usage error, so
+// that nobody takes a file for written or a picture for annotated.
+QString UselessOption(const TParsedArgs& args)
+{
+    const bool png = args.Option("--png").has_value();
+    if (args.HasFlag("--dims"))
+        for (const char* option : {"--json", "--dxf", "--png", "--size", "--tips"})
+            if (args.Option(option))
+                return QString("--dims lists the dimensions only, so %1 would write nothing").arg(option);
+    for (const char* option : {"--size", "--tips"})
+        if (args.Option(option) && !png)
+            return QString("%1 belongs to the preview, which only --png writes").arg(option);
+    return QString();
+}
+
 int RunShape(const TParsedArgs& args, FILE* out, FILE* err)
 {
+    if (const QString useless = UselessOption(args); !useless.isEmpty()) {
+        PrintError(err, useless);
+        return ExitUsage;
+    }
     TModuleScope module;
     QString error;
     std::unique_ptr<TDefinedShape> shape;
@@ -87,14 +106,14 @@ int RunShape(const TParsedArgs& args, FILE* out, FILE* err)
     }
     if (shape->ClassName() == TGcsDefinedShape::StaticClassName())
         return RunGcsShape(static_cast<TGcsDefinedShape&>(*shape), args, out, err);
-    if (args.HasFlag("--dims")) {
+    if (shape->ClassName() == TScriptDefinedShape::StaticClassName())
+        return RunScriptShape(static_cast<TScriptDefinedShape&>(*shape), args, out, err);
+    if (args.HasFlag("--dims") && args.Assignments.isEmpty()) {
         TShapeDimensionList dims;
         shape->GetDimensions(dims);
         PrintDimensions(dims, out);
         return ExitOk;
     }
-    if (shape->ClassName() == TScriptDefinedShape::StaticClassName())
-        return RunScriptShape(static_cast<TScriptDefinedShape&>(*shape), args, out, err);
     PrintError(err, QString("computing the outline of %1 is not available in this build")
                        .arg(args.Positional[0]));
     return ExitFailure;

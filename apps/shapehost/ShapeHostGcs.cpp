@@ -37,8 +37,12 @@ int RunGcsShape(TGcsDefinedShape& shape, const TParsedArgs& args, FILE* out, FIL
         for (const auto& [name, text] : args.Assignments) {
             const host::TSizeParam* param = FindParam(doc, name);
             if (!param) {
-                PrintError(err, QString("%1=%2: the template has no parameter %1").arg(name, text));
-                return ExitFailure;
+                QStringList names;
+                for (const host::TSizeParam* p : doc.GetVisibleSizeParams())
+                    names << QString("%1 %2").arg(p->GetId()).arg(p->GetRefName());
+                PrintError(err, QString("%1=%2: the template has no parameter %1; its parameters are %3")
+                                    .arg(name, text, names.isEmpty() ? QString("none") : names.join(", ")));
+                return ExitUsage;
             }
             if (!shape.Preview()->ParamChange(param->GetId(), text)) {
                 PrintError(err, QString("%1=%2: the value of %3 (%4) was rejected: %5")

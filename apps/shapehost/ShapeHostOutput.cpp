@@ -57,12 +57,15 @@ QString FormatNumber(double v)
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
-void PrintDimensions(const TShapeDimensionList& dims, FILE* out)
+void PrintDimensions(const TShapeDimensionList& dims, FILE* out, const QStringList* values)
 {
-    for (const TShapeDimension& d : dims)
+    for (int i = 0; i < dims.Count(); ++i) {
+        const TShapeDimension& d = dims[size_t(i)];
+        const QString value = values && i < values->size() ? values->at(i) : FormatNumber(d.Data);
         PrintLine(out, QStringList{d.Name, d.Caption, QString::number(d.DataType), FormatNumber(d.Default),
-                                   FormatNumber(d.Min), FormatNumber(d.Max), FormatNumber(d.Data)}
+                                   FormatNumber(d.Min), FormatNumber(d.Max), value}
                            .join('\t'));
+    }
 }
 
 bool WriteOutput(const QString& target, const QByteArray& data, FILE* out, QString& error)

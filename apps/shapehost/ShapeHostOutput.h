@@ -34,8 +34,9 @@ void PrintError(FILE* err, const QString& text);
 QString FormatNumber(double v);
 
 // --dims: one line per dimension, name, caption, data type, default, minimum,
-// maximum and value separated by tabs.
-void PrintDimensions(const TShapeDimensionList& dims, FILE* out);
+// maximum and value separated by tabs. The value is the record's Data, or
+// the text at the same index of `values` when given.
+void PrintDimensions(const TShapeDimensionList& dims, FILE* out, const QStringList* values = nullptr);
 
 // Writes `data` to the file `target`, or to `out` when target is "-".
 bool WriteOutput(const QString& target, const QByteArray& data, FILE* out, QString& error);

@@ -13,35 +13,58 @@
 
 #include <pugixml.hpp>
 
-#include <cmath>
 #include <optional>
 
 namespace pds::shapehost {
 
 namespace {
 
-// The value of NAME=VALUE for a dimension of the given kind: integers for
-// integer dimensions, texts for string dimensions, numbers otherwise (a name
-// no dimension has gets a number when it reads as one, else the text).
-std::optional<QVariant> DimensionValue(const TShapeDimension* dim, const QString& text)
+// The dimensions as a command line may name them, with what each takes:
+// "Width (1 to 1000), Count (a whole number, 1 to 10), Label (a text)".
+QString DimensionsText(const TShapeDimensionList& dims)
 {
-    bool ok = false;
-    if (dim && dim->DataType == varString)
-        return QVariant(text);
-    if (dim && dim->DataType == varInteger) {
-        const int i = text.trimmed().toInt(&ok);
-        if (ok)
-            return QVariant(i);
-        const double d = text.trimmed().toDouble(&ok);
-        if (ok && d == std::floor(d) && std::abs(d) < 2147483648.0)
-            return QVariant(int(d));
-        return std::nullopt;
+    QStringList items;
+    for (const TShapeDimension& d : dims) {
+        QString takes = d.DataType == varString ? QString("a text") : d.RangeText();
+        if (d.DataType == varInteger)
+            takes = "a whole number, " + takes;
+        items << QString("%1 (%2)").arg(d.Name, takes);
     }
-    const double d = text.trimmed().toDouble(&ok);
-    if (ok)
-        return QVariant(d);
-    if (!dim)
-        return QVariant(text);
+    return items.isEmpty() ? QString("none") : items.join(", ");
+}
+
+// Sets the values of NAME=VALUE as the dimension dialog would, each in the
+// type of its dimension's kind and within its range. A name no dimension
+// has, a value that does not suit its dimension or lies outside its range is
+// a usage error naming the valid names and ranges; returns the exit code
+// then, nothing when every value is set.
+std::optional<int> SetAssignments(TScriptDefinedShape& shape, const TShapeDimensionList& dims,
+                                  const TParsedArgs& args, FILE* err)
+{
+    for (const auto& [name, text] : args.Assignments) {
+        const TShapeDimension* dim = nullptr;
+        for (const TShapeDimension& d : dims)
+            if (d.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                dim = &d;
+                break;
+            }
+        if (!dim) {
+            PrintError(err, QString("%1=%2: the shape has no dimension %1; its dimensions are %3")
+                                .arg(name, text, DimensionsText(dims)));
+            return ExitUsage;
+        }
+        QString reason;
+        const std::optional<QVariant> value = DimensionValueOfKind(*dim, text, reason);
+        if (!value) {
+            PrintError(err, QString("%1=%2: %3").arg(name, text, reason));
+            return ExitUsage;
+        }
+        if (dim->DataType != varString && !dim->InRange(value->toDouble())) {
+            PrintError(err, QString("%1=%2: %3 takes %4").arg(name, text, dim->Name, dim->RangeText()));
+            return ExitUsage;
+        }
+        shape.SetDimension(name, *value);
+    }
     return std::nullopt;
 }
 
@@ -53,20 +76,22 @@ int RunScriptShape(TScriptDefinedShape& shape, const TParsedArgs& args, FILE* ou
     try {
         TShapeDimensionList dims;
         shape.GetDimensions(dims);
-        for (const auto& [name, text] : args.Assignments) {
-            const TShapeDimension* dim = nullptr;
-            for (const TShapeDimension& d : dims)
-                if (d.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                    dim = &d;
-                    break;
-                }
-            const std::optional<QVariant> value = DimensionValue(dim, text);
-            if (!value) {
-                PrintError(err, QString("%1=%2: the dimension %1 takes %3")
-                                    .arg(name, text, dim->DataType == varInteger ? "an integer" : "a number"));
-                return ExitUsage;
-            }
-            shape.SetDimension(name, *value);
+        if (args.HasFlag("--inch") && (args.HasFlag("--dims") || (!args.Option("--json") && !args.Option("--dxf") &&
+                                                                 args.Option("--png")))) {
+            PrintError(err, "--inch scales the outline, which --dims and --png alone do not write");
+            return ExitUsage;
+        }
+        if (const std::optional<int> code = SetAssignments(shape, dims, args, err))
+            return *code;
+
+        if (args.HasFlag("--dims")) {
+            // The values now assigned, as the dialog would show them.
+            QStringList values;
+            for (const auto& e : shape.ScriptShapes()->Dimensions())
+                values << (e->Value.typeId() == QMetaType::QString ? e->Value.toString()
+                                                                   : FormatNumber(e->Value.toDouble()));
+            PrintDimensions(dims, out, &values);
+            return ExitOk;
         }
 
         QString message;

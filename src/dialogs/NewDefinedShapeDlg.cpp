@@ -70,7 +70,6 @@ namespace {
 
 constexpr int ClientWidth = 549;
 constexpr int ClientHeight = 375;
-constexpr double RangeTolerance = 1e-6;
 
 QString FormCaptionDefault()
 {
@@ -436,13 +435,7 @@ int TDlgNewDefinedShape::StoredInteger(double V)
 
 bool TDlgNewDefinedShape::ValueInRange(const TShapeDimension& Dimension, double V)
 {
-    if (Dimension.Min == 0 && Dimension.Max == 0)
-        return true;
-    if (V < Dimension.Min - RangeTolerance)
-        return false;
-    if (Dimension.Max != 0 && Dimension.Max >= Dimension.Min && V > Dimension.Max + RangeTolerance)
-        return false;
-    return true;
+    return Dimension.InRange(V);
 }
 
 void TDlgNewDefinedShape::PlaceEditor()

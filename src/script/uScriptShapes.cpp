@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QSet>
 
@@ -94,7 +95,68 @@ private:
     QPointer<QObject> FRef;
 };
 
+// A value as it reads in a message: texts quoted, numbers shortest.
+QString ValueText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return '"' + v.toString() + '"';
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("nothing");
+    return v.toString();
+}
+
+bool IsNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+std::optional<QVariant> DimensionValueOfKind(const TShapeDimension& Dim, const QVariant& Value, QString& Reason)
+{
+    if (Dim.DataType == varString) {
+        if (Value.typeId() == QMetaType::QString)
+            return Value;
+        Reason = QString("%1 takes a text, not %2").arg(Dim.Name, ValueText(Value));
+        return std::nullopt;
+    }
+    const bool integer = Dim.DataType == varInteger;
+    double d = 0;
+    bool ok = false;
+    if (IsNumber(Value)) {
+        d = Value.toDouble();
+        ok = true;
+    } else if (Value.typeId() == QMetaType::QString) {
+        d = Value.toString().trimmed().toDouble(&ok);   // C locale: "50,5" is no number
+    }
+    if (!ok) {
+        Reason = QString("%1 takes %2, not %3").arg(Dim.Name, integer ? "a whole number" : "a number", ValueText(Value));
+        return std::nullopt;
+    }
+    if (!std::isfinite(d)) {
+        Reason = QString("%1 takes a finite number, not %2").arg(Dim.Name, ValueText(Value));
+        return std::nullopt;
+    }
+    if (!integer)
+        return QVariant(d);
+    if (d != std::floor(d) || d < double(INT_MIN) || d > double(INT_MAX)) {
+        Reason = QString("%1 takes a whole number, not %2").arg(Dim.Name, ValueText(Value));
+        return std::nullopt;
+    }
+    return QVariant(static_cast<int>(d));
+}
 
 // ---------------------------------------------------------------------------
 // TShapeDimensionWithValue
@@ -206,8 +268,7 @@ void TScriptShapes::AddDimString(const QString& AName, const QString& ACaption, 
 double TScriptShapes::Param(const QString& AName, double Def) const
 {
     for (const auto& e : FDimensions)
-        if (e->Dimension.Name.compare(AName, Qt::CaseInsensitive) == 0 &&
-            e->Value.typeId() == QMetaType::Double)
+        if (e->Dimension.Name.compare(AName, Qt::CaseInsensitive) == 0 && IsNumber(e->Value))
             return e->Value.toDouble();
     return Def;
 }
@@ -225,12 +286,23 @@ void TScriptShapes::GetDimensions(TShapeDimensionList& AList) const
 
 void TScriptShapes::SetDimension(const QString& Name, const QVariant& Value)
 {
+    QVariant value = Value;
     for (const auto& e : FDimensions)
         if (e->Dimension.Name.compare(Name, Qt::CaseInsensitive) == 0) {
-            e->Value = Value;
+            // Numbers reach the script in the one type of the dimension's
+            // kind, whoever passes them: the same script then makes the same
+            // part from the dialog, the command line and a template request.
+            if (e->Dimension.DataType == varInteger || e->Dimension.DataType == varDouble) {
+                QString reason;
+                const std::optional<QVariant> typed = DimensionValueOfKind(e->Dimension, Value, reason);
+                if (!typed)
+                    throw std::invalid_argument(reason.toStdString());
+                value = *typed;
+            }
+            e->Value = value;
             break;
         }
-    FScriptHost->Run(QStringLiteral("DimensionsChange"), {ScriptValue(Name), ScriptValue(Value)});
+    FScriptHost->Run(QStringLiteral("DimensionsChange"), {ScriptValue(Name), ScriptValue(value)});
 }
 
 void TScriptShapes::SetVariable(const QString& Name, const QVariant& Value)

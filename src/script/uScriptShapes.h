@@ -29,6 +29,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pds {
@@ -76,6 +77,15 @@ private:
     QString FErrMsg;
 };
 
+// The value `Value` gives dimension `Dim`, in the one type of the
+// dimension's kind: an int for an integer dimension, a double for a
+// floating-point one, a text for a string dimension. Numbers, and texts that
+// hold one ("12.5", " 7 "; "50,5" and "abc" hold none), suit the numeric
+// kinds; an integer dimension takes whole numbers in 32 bits only. Nothing,
+// with the reason naming the dimension and the value, for a value that does
+// not suit (also one that is not finite).
+std::optional<QVariant> DimensionValueOfKind(const TShapeDimension& Dim, const QVariant& Value, QString& Reason);
+
 // The time limit of scripts that do not come from the program folder
 // (online parts, user and template scripts), per outermost run.
 inline constexpr int ForeignScriptTimeLimitMs = 10000;
@@ -107,8 +117,11 @@ public:
 
     // Appends a copy of each declared record (Data = the declared default).
     void GetDimensions(TShapeDimensionList& AList) const;
-    // The first dimension named Name (ignoring case) takes Value; then the
-    // script's "DimensionsChange" runs with Name and Value, found or not.
+    // The first dimension named Name (ignoring case) takes Value, as the one
+    // type of its kind when it is an integer or floating-point dimension
+    // (DimensionValueOfKind; std::invalid_argument with the reason for a
+    // value that does not suit, and nothing changes); then the script's
+    // "DimensionsChange" runs with Name and that value, found or not.
     void SetDimension(const QString& Name, const QVariant& Value);
     // Runs the script's "VariableChange" with Name and Value.
     void SetVariable(const QString& Name, const QVariant& Value);
@@ -143,6 +156,8 @@ public:
     // the nearest one (halves to even), as automation converts it.
     Q_INVOKABLE void AddDimInt(const QString& AName, const QString& ACaption, double ADef, double AMax, double AMin);
     Q_INVOKABLE void AddDimString(const QString& AName, const QString& ACaption, const QString& ADef);
+    // The current value of the first dimension named AName (ignoring case)
+    // that holds a number, integer or floating-point; Def when none does.
     Q_INVOKABLE double Param(const QString& AName, double Def) const;
     Q_INVOKABLE void ShowMsg(const QString& Msg);
 
@@ -187,12 +202,17 @@ public:
     // the container is left as it was and the error goes on.
     void CalcGksShapes(host::TGksShapes& AShapes);
     // Each member of a JSON object whose value is not null sets the dimension
-    // of its name to the value as a number; a member that fails is reported
-    // ("Set Dimension %s failed") and the others still apply.
-    void LoadParamsFromJson(const nlohmann::ordered_json& Params);
-    // Each child element with a "Value" attribute sets the dimension named
-    // like the element; script errors go on to the caller.
-    void LoadParamsFromXmlNode(const pugi::xml_node& ANode);
+    // of its name (ignoring case) to the value: a number or a text holding
+    // one for a numeric dimension, a text for a string dimension. A member
+    // that names no dimension, has a value that does not suit it or that the
+    // script rejects is reported ("Set Dimension %s failed: " and the
+    // reason, the script's own included); the others still apply. False
+    // when a member failed.
+    bool LoadParamsFromJson(const nlohmann::ordered_json& Params);
+    // The same for each child element with a "Value" attribute: it sets the
+    // dimension named like the element to the attribute's text read for the
+    // dimension's kind.
+    bool LoadParamsFromXmlNode(const pugi::xml_node& ANode);
 
 private:
     TScriptDefinedShape(const host::TStringList& StrList, const QString& AFileName, int OnlineID);
@@ -212,7 +232,10 @@ QString GetTemplateScriptFile(const QString& Name);
 inline const QString IID_ITemplateShapes = QStringLiteral("{161EB9DE-B7EA-4D53-A716-427CDF7E0829}");
 
 // Shapes from a template request: {"Template": name, "Params": {...}} or
-// <... Template="name"><Params><R Value="50"/></Params></...>.
+// <... Template="name"><Params><R Value="50"/></Params></...>. The shapes
+// are computed only when every parameter applied and the script's
+// "DimensionsValid" accepts the values; otherwise the user is told why (the
+// script's message) and the container stays as it was.
 class ITemplateShapes : public virtual host::IInterface {
 public:
     virtual void CreateShapesFromJson(const nlohmann::ordered_json& Data, host::TGksShapes& AShapes) = 0;

@@ -27,29 +27,21 @@ public:
     TComScope& operator=(const TComScope&) = delete;
 };
 
-// A JSON parameter value as a number: numbers as they are, booleans as 1 and
-// 0, texts that hold a number; anything else cannot be read.
-double JsonNumber(const nlohmann::ordered_json& value)
+// A JSON parameter value as a variant: numbers, texts and booleans as they
+// are (the dimension's kind decides what suits it); arrays and objects as
+// their JSON text, which suits no dimension.
+QVariant JsonValue(const nlohmann::ordered_json& value)
 {
+    if (value.is_number_integer())
+        return value.is_number_unsigned() ? QVariant(qulonglong(value.get<uint64_t>()))
+                                          : QVariant(qlonglong(value.get<int64_t>()));
     if (value.is_number())
         return value.get<double>();
     if (value.is_boolean())
-        return value.get<bool>() ? 1.0 : 0.0;
-    if (value.is_string()) {
-        bool ok = false;
-        const double d = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok)
-            return d;
-    }
-    throw std::invalid_argument("not a number: " + value.dump());
-}
-
-// An XML attribute text as a floating-point number; 0.0 when it is none.
-double XmlNumber(const char* text)
-{
-    bool ok = false;
-    const double d = QString::fromUtf8(text).trimmed().toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0.0;
+        return value.get<bool>();
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QVariant::fromValue(QByteArray::fromStdString(value.dump()));
 }
 
 QString JoinPath(const QString& dir, const QString& name)
@@ -147,32 +139,81 @@ void TScriptDefinedShape::CalcGksShapes(host::TGksShapes& AShapes)
     AShapes.AddList(shapes);
 }
 
-void TScriptDefinedShape::LoadParamsFromJson(const nlohmann::ordered_json& Params)
+namespace {
+
+// The declared dimension named Name (ignoring case); null when none is.
+const TShapeDimension* FindDimension(const TScriptShapes& script, const QString& Name)
 {
-    if (!Params.is_object())
-        return;
-    for (auto it = Params.begin(); it != Params.end(); ++it) {
-        if (it.value().is_null())
-            continue;
-        const QString name = QString::fromStdString(it.key());
-        try {
-            SetDimension(name, JsonNumber(it.value()));
-        } catch (const std::exception&) {
-            host::AppSys().ShowMsgFmt(QStringLiteral("Set Dimension %s failed"), {name}, 0);
-        }
-    }
+    for (const auto& e : script.Dimensions())
+        if (e->Dimension.Name.compare(Name, Qt::CaseInsensitive) == 0)
+            return &e->Dimension;
+    return nullptr;
 }
 
-void TScriptDefinedShape::LoadParamsFromXmlNode(const pugi::xml_node& ANode)
+// Sets one parameter of a request; false after telling the user why not.
+bool SetRequestParam(TScriptDefinedShape& shape, const QString& name, const QVariant& value)
 {
+    const auto fail = [&](const QString& reason) {
+        host::AppSys().ShowMsgFmt(QStringLiteral("Set Dimension %s failed: %s"), {name, reason}, 0);
+        return false;
+    };
+    TScriptShapes& script = *shape.ScriptShapes();
+    const TShapeDimension* dim = FindDimension(script, name);
+    if (!dim) {
+        QStringList names;
+        for (const auto& e : script.Dimensions())
+            names << e->Dimension.Name;
+        return fail(names.isEmpty() ? QString("the template has no dimensions")
+                                    : QString("the template has no dimension %1 (it has %2)")
+                                          .arg(name, names.join(QStringLiteral(", "))));
+    }
+    QString reason;
+    std::optional<QVariant> typed;
+    if (value.typeId() == QMetaType::QByteArray)   // an array or object
+        reason = QString("%1 takes %2, not %3")
+                     .arg(dim->Name, dim->DataType == varString ? "a text" : "a number", value.toString());
+    else
+        typed = DimensionValueOfKind(*dim, value, reason);
+    if (!typed)
+        return fail(reason);
+    try {
+        shape.SetDimension(name, *typed);
+    } catch (const host::EScriptError& e) {
+        return fail(e.Text());
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+} // namespace
+
+bool TScriptDefinedShape::LoadParamsFromJson(const nlohmann::ordered_json& Params)
+{
+    if (!Params.is_object())
+        return true;
+    bool ok = true;
+    for (auto it = Params.begin(); it != Params.end(); ++it) {
+        const QString name = QString::fromStdString(it.key());
+        if (it.value().is_null() && FindDimension(*FScriptShapes, name))
+            continue;   // no value: the dimension keeps its own
+        ok = SetRequestParam(*this, name, JsonValue(it.value())) && ok;
+    }
+    return ok;
+}
+
+bool TScriptDefinedShape::LoadParamsFromXmlNode(const pugi::xml_node& ANode)
+{
+    bool ok = true;
     for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         const pugi::xml_attribute value = child.attribute("Value");
         if (!value)
             continue;
-        SetDimension(QString::fromUtf8(child.name()), XmlNumber(value.value()));
+        ok = SetRequestParam(*this, QString::fromUtf8(child.name()), QString::fromUtf8(value.value())) && ok;
     }
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -224,6 +265,25 @@ QString FindTemplateScript(const QString& templateName)
 
 } // namespace
 
+namespace {
+
+// The shapes of a shape whose parameters applied, when its script accepts
+// the values; else the script's reason is shown and nothing is added.
+void CalcAcceptedShapes(TScriptDefinedShape& shape, host::TGksShapes& AShapes)
+{
+    QString reason;
+    if (!shape.DimensionsValid(reason)) {
+        host::AppSys().ShowMsg(reason.isEmpty()
+                                   ? QString("The dimensions of %1 are not valid").arg(shape.FileName())
+                                   : reason,
+                               0);
+        return;
+    }
+    shape.CalcGksShapes(AShapes);
+}
+
+} // namespace
+
 void TGksPredefinedShapes::CreateShapesFromJson(const nlohmann::ordered_json& Data, host::TGksShapes& AShapes)
 {
     QString templateName;
@@ -242,10 +302,10 @@ void TGksPredefinedShapes::CreateShapesFromJson(const nlohmann::ordered_json& Da
     TScriptDefinedShape shape(path);
     if (Data.is_object()) {
         const auto params = Data.find("Params");
-        if (params != Data.end())
-            shape.LoadParamsFromJson(*params);
+        if (params != Data.end() && !shape.LoadParamsFromJson(*params))
+            return;
     }
-    shape.CalcGksShapes(AShapes);
+    CalcAcceptedShapes(shape, AShapes);
 }
 
 void TGksPredefinedShapes::CreateShapesFromXml(const pugi::xml_node& ANode, host::TGksShapes& AShapes)
@@ -256,9 +316,9 @@ void TGksPredefinedShapes::CreateShapesFromXml(const pugi::xml_node& ANode, host
 
     [[maybe_unused]] TComScope com;
     TScriptDefinedShape shape(path);
-    if (const pugi::xml_node params = ANode.child("Params"))
-        shape.LoadParamsFromXmlNode(params);
-    shape.CalcGksShapes(AShapes);
+    if (const pugi::xml_node params = ANode.child("Params"); params && !shape.LoadParamsFromXmlNode(params))
+        return;
+    CalcAcceptedShapes(shape, AShapes);
 }
 
 // ---------------------------------------------------------------------------

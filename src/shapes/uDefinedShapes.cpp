@@ -1,5 +1,7 @@
 #include "shapes/uDefinedShapes.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace pds {
@@ -26,6 +28,31 @@ void TShapeDimension::Tips(host::TCanvas* Canvas) const
 {
     if (FTips)
         FTips(Canvas);
+}
+
+namespace {
+constexpr double RangeTolerance = 1e-6;
+} // namespace
+
+bool TShapeDimension::InRange(double V) const
+{
+    if (Min == 0 && Max == 0)
+        return true;
+    if (V < Min - RangeTolerance)
+        return false;
+    if (Max != 0 && Max >= Min && V > Max + RangeTolerance)
+        return false;
+    return true;
+}
+
+QString TShapeDimension::RangeText() const
+{
+    const auto number = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
+    if (Min == 0 && Max == 0)
+        return QStringLiteral("any value");
+    if (Max != 0 && Max >= Min)
+        return number(Min) + " to " + number(Max);
+    return "at least " + number(Min);
 }
 
 void TShapeDimensionList::AddFloat(const QString& AName, const QString& ACaption, double Def)

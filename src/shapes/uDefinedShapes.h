@@ -53,6 +53,13 @@ struct TShapeDimension {
 
     // Calls FTips with the canvas when it is assigned, else does nothing.
     void Tips(host::TCanvas* Canvas) const;
+
+    // Whether V lies in the dimension's range: at least Min - 1e-6 and, where
+    // Max is set (not 0 and not below Min), at most Max + 1e-6; Min and Max
+    // both 0 mean no range.
+    bool InRange(double V) const;
+    // That range in words: "1 to 5000", "at least 0" or "any value".
+    QString RangeText() const;
 };
 
 // Ordered, growable list of dimension records; a shape appends to it.

@@ -551,7 +551,6 @@ const std::vector<TRejection>& Rejections()
         {"圆环.js", {{"RadiusInner", 100.0}}, "内圆半径必须小于外圆半径"},
         {"圆环.js", {{"RadiusOuter", 0.0}}, "外圆半径必须大于0"},
         {"圆环.js", {{"RadiusInner", -1.0}}, "内圆半径不能小于0"},
-        {"圆环.js", {{"RadiusOuter", QString("abc")}}, "外圆半径不是有效的数值"},
         {"法兰.js", {{"HoleCount", 1}}, "螺孔个数不能少于2个"},
         {"法兰.js", {{"RadiusCenter", 145.0}}, "螺孔超出外圆"},
         {"法兰.js", {{"RadiusCenter", 55.0}}, "螺孔与内圆相交"},

@@ -135,15 +135,19 @@ TEST_F(ScriptDefinedShape, JsonParametersApplyAndReportFailingMembers)
 {
     TScriptDefinedShape shape(FixtureScript("failing.js"));
     host::TMessageRecorder messages;
-    shape.LoadParamsFromJson(*host::Json(R"({"Width": -5, "Skip": null, "width": 8, "Text": "12.5", "Obj": {}})"));
-    EXPECT_EQ(messages.Texts(), (QStringList{"Set Dimension Width failed", "Set Dimension Obj failed"}));
-    // The members after a failing one still apply: "width" sets the
-    // dimension; "Text" (a number in a text) names none but reaches the script.
+    EXPECT_FALSE(
+        shape.LoadParamsFromJson(*host::Json(R"({"Width": -5, "Skip": null, "width": 8, "Text": "12.5", "Obj": {}})")));
+    const QString file = FixtureScript("failing.js");
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{"Set Dimension Width failed: Width must not be negative (" + file + ", line 11)",
+                           "Set Dimension Skip failed: the template has no dimension Skip (it has Width)",
+                           "Set Dimension Text failed: the template has no dimension Text (it has Width)",
+                           "Set Dimension Obj failed: the template has no dimension Obj (it has Width)"}));
+    // The members after a failing one still apply.
     EXPECT_EQ(shape.ScriptShapes()->Dimensions()[0]->Value, QVariant(8.0));
-    EXPECT_EQ(shape.ScriptShapes()->ScriptHost().Engine().globalObject().property("W").toNumber(), 12.5);
 
-    shape.LoadParamsFromJson(*host::Json("[1, 2]"));   // not an object: nothing
-    EXPECT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(shape.LoadParamsFromJson(*host::Json("[1, 2]")));   // not an object: nothing
+    EXPECT_EQ(messages.Texts().size(), 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,19 +162,24 @@ protected:
         QDir().mkpath(FDir);
         QString error;
         ASSERT_TRUE(host::WriteTextFileUtf8(FDir + "flange.js",
-                                            "var R = 100, r = 40;\n"
+                                            "var R = 100, h = 40, n = 0, label = 'F';\n"
                                             "function DimensionsInitial() {\n"
                                             "  AddDimFloat('R', 'R', 100, 0, 0);\n"
-                                            "  AddDimFloat('r', 'r', 40, 0, 0);\n"
+                                            "  AddDimFloat('h', 'h', 40, 0, 0);\n"
+                                            "  AddDimInt('n', 'n', 0, 0, 0); AddDimString('label', 'label', 'F');\n"
                                             "}\n"
                                             "function DimensionsChange(name, value) {\n"
-                                            "  if (name == 'bad') throw new Error('rejected');\n"
-                                            "  if (name == 'R') R = value; else if (name == 'r') r = value;\n"
+                                            "  if (name == 'h' && value == 13) throw new Error('rejected');\n"
+                                            "  if (name == 'R') R = value; else if (name == 'h') h = value;\n"
+                                            "  else if (name == 'n') n = value; else if (name == 'label') label = value;\n"
                                             "}\n"
-                                            "function DimensionsValid(result) {}\n"
+                                            "function DimensionsValid(result) {\n"
+                                            "  if (h >= R) { result.IsValid = false; result.ErrMsg = 'h must be below R'; }\n"
+                                            "}\n"
                                             "function CalcGksShapes(shapes) {\n"
                                             "  shapes.Circle(0, 0, R);\n"
-                                            "  if (r > 0) shapes.Circle(0, 0, r);\n"
+                                            "  if (h > 0) shapes.Circle(0, 0, h);\n"
+                                            "  for (var i = 0; i < n; i++) shapes.Circle(R, 0, label.length);\n"
                                             "}\n",
                                             &error))
             << error.toStdString();
@@ -219,21 +228,36 @@ TEST_F(TemplateShapes, ServiceIsRegisteredAtLoadAndStaysAfterUnload)
     EXPECT_TRUE(host::AppSys().Supports(IID_ITemplateShapes, after));
 }
 
+// What a request's parameters make: the circles' radii and what the user is
+// told. Nothing is computed unless every parameter applied and the script
+// accepts the values.
+struct TRequestCase {
+    const char* Request;
+    std::vector<double> Radii;
+    QStringList Messages;
+};
+
 TEST_F(TemplateShapes, JsonRequestsRunTheTemplateWithTheirParameters)
 {
-    struct TCase {
-        const char* Request;
-        std::vector<double> Radii;
-        QStringList Messages;
-    };
-    const QList<TCase> cases = {
-        {R"({"Template": "flange", "Params": {"R": 50, "r": 20}})", {50, 20}, {}},
+    const QString script = FDir + "flange.js";
+    const QList<TRequestCase> cases = {
+        {R"({"Template": "flange", "Params": {"R": 50, "h": 20}})", {50, 20}, {}},
         {R"({"Template": "flange"})", {100, 40}, {}},                                  // defaults
-        {R"({"Template": "flange.js", "Params": {"r": null, "RR": 5}})", {100, 40}, {}},  // null skipped
-        {R"({"Template": "flange", "Params": {"bad": 1, "R": 60}})", {60, 40}, {"Set Dimension bad failed"}},
+        {R"({"Template": "flange.js", "Params": {"h": null}})", {100, 40}, {}},       // null skipped
         {R"({"Params": {"R": 60}, "Template": "flange", "Extra": true})", {60, 40}, {}},
+        {R"({"Template": "flange", "Params": {"n": 2, "label": "abc", "R": "70"}})", {70, 40, 3, 3}, {}},
+        {R"({"Template": "flange", "Params": {"n": 2.5}})", {}, {"Set Dimension n failed: n takes a whole number, not 2.5"}},
+        {R"({"Template": "flange", "Params": {"RR": 5, "R": 60}})",
+         {},
+         {"Set Dimension RR failed: the template has no dimension RR (it has R, h, n, label)"}},
+        {R"({"Template": "flange", "Params": {"R": 30}})", {}, {"h must be below R"}},
+        {R"({"Template": "flange", "Params": {"h": 13}})", {}, {"Set Dimension h failed: rejected (" + script + ", line 8)"}},
+        {R"({"Template": "flange", "Params": {"R": "abc"}})", {}, {R"(Set Dimension R failed: R takes a number, not "abc")"}},
+        {R"({"Template": "flange", "Params": {"R": true}})", {}, {"Set Dimension R failed: R takes a number, not true"}},
+        {R"({"Template": "flange", "Params": {"R": [1]}})", {}, {"Set Dimension R failed: R takes a number, not [1]"}},
+        {R"({"Template": "flange", "Params": {"label": 5}})", {}, {"Set Dimension label failed: label takes a text, not 5"}},
     };
-    for (const TCase& c : cases) {
+    for (const TRequestCase& c : cases) {
         SCOPED_TRACE(c.Request);
         host::TMessageRecorder messages;
         host::TGksShapes shapes;
@@ -245,38 +269,37 @@ TEST_F(TemplateShapes, JsonRequestsRunTheTemplateWithTheirParameters)
 
 TEST_F(TemplateShapes, XmlRequestsRunTheTemplateWithTheirParameters)
 {
-    struct TCase {
-        const char* Request;
-        std::vector<double> Radii;
+    const QString script = FDir + "flange.js";
+    const QList<TRequestCase> cases = {
+        {R"(<Part Template="flange"><Params><R Value="50"/><h Value="20"/></Params></Part>)", {50, 20}, {}},
+        {R"(<Part Template="flange"/>)", {100, 40}, {}},
+        {R"(<Part Template="flange"><Params><R/></Params></Part>)", {100, 40}, {}},   // no "Value": skipped
+        {R"(<Part Template="flange"><Params><n Value=" 2 "/><label Value="ab"/></Params></Part>)", {100, 40, 2, 2}, {}},
+        {R"(<Part Template="flange"><Params><R Value="70"/><h Value="abc"/></Params></Part>)",
+         {},
+         {R"(Set Dimension h failed: h takes a number, not "abc")"}},
+        {R"(<Part Template="flange"><Params><R Value="50,5"/></Params></Part>)",
+         {},
+         {R"(Set Dimension R failed: R takes a number, not "50,5")"}},
+        {R"(<Part Template="flange"><Params><n Value="6.5"/></Params></Part>)",
+         {},
+         {R"(Set Dimension n failed: n takes a whole number, not "6.5")"}},
+        {R"(<Part Template="flange"><Params><Radius Value="1"/></Params></Part>)",
+         {},
+         {"Set Dimension Radius failed: the template has no dimension Radius (it has R, h, n, label)"}},
+        {R"(<Part Template="flange"><Params><R Value="30"/></Params></Part>)", {}, {"h must be below R"}},
+        {R"(<Part Template="flange"><Params><R Value="50"/><h Value="13"/></Params></Part>)",
+         {},
+         {"Set Dimension h failed: rejected (" + script + ", line 8)"}},
     };
-    const QList<TCase> cases = {
-        {R"(<Part Template="flange"><Params><R Value="50"/><r Value="20"/></Params></Part>)", {50, 20}},
-        {R"(<Part Template="flange"/>)", {100, 40}},
-        // Not a number: 0.0; an element without "Value" is skipped.
-        {R"(<Part Template="flange"><Params><R Value="70"/><r Value="abc"/><R/></Params></Part>)", {70}},
-    };
-    for (const TCase& c : cases) {
+    for (const TRequestCase& c : cases) {
         SCOPED_TRACE(c.Request);
         host::TMessageRecorder messages;
         host::TGksShapes shapes;
         Xml(c.Request, shapes);
         EXPECT_EQ(Radii(shapes), c.Radii);
-        EXPECT_TRUE(messages.Texts().isEmpty());
+        EXPECT_EQ(messages.Texts(), c.Messages);
     }
-}
-
-TEST_F(TemplateShapes, XmlParameterTheScriptRejectsRaises)
-{
-    host::TGksShapes shapes;
-    try {
-        Xml(R"(<Part Template="flange"><Params><R Value="50"/><bad Value="1"/></Params></Part>)", shapes);
-        FAIL() << "no error";
-    } catch (const EScriptError& e) {
-        EXPECT_EQ(e.Message(), "rejected");
-        EXPECT_EQ(e.FileName(), FDir + "flange.js");
-        EXPECT_EQ(e.Line(), 7);
-    }
-    EXPECT_EQ(shapes.GetCount(), 0);
 }
 
 TEST_F(TemplateShapes, MissingTemplateIsReportedAndAddsNothing)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace pds::testing {
@@ -172,7 +174,7 @@ TEST_F(ScriptEngine, EngineFromLinesNeverAsksTheStandardType)
     EXPECT_EQ(engine.OnlineID(), -1);
 }
 
-TEST_F(ScriptEngine, ParamFindsTheFirstDoubleValueIgnoringCase)
+TEST_F(ScriptEngine, ParamReadsTheFirstNumberIgnoringCase)
 {
     TScriptShapes engine(
         QStringList{"function DimensionsInitial() {",
@@ -180,7 +182,7 @@ TEST_F(ScriptEngine, ParamFindsTheFirstDoubleValueIgnoringCase)
                     "  AddDimFloat('WIDTH', 'b', 20, 0, 0);",
                     "  AddDimInt('Count', 'c', 3, 0, 0);",
                     "  AddDimString('Label', 'd', 'x');",
-                    "  AddDimInt('Mixed', 'e', 1, 0, 0);",
+                    "  AddDimString('Mixed', 'e', '1');",
                     "  AddDimFloat('mixed', 'f', 2.5, 0, 0);",
                     "}",
                     "function ask(name, def) { return Param(name, def); }",
@@ -191,16 +193,64 @@ TEST_F(ScriptEngine, ParamFindsTheFirstDoubleValueIgnoringCase)
             .toNumber();
     };
     EXPECT_EQ(param("width", -1), 10.0);   // the first of two, any case
-    EXPECT_EQ(param("Count", -1), -1.0);   // an integer value is passed over
-    EXPECT_EQ(param("Label", -1), -1.0);   // so is a text
-    EXPECT_EQ(param("MIXED", -1), 2.5);    // the search goes on past the integer
+    EXPECT_EQ(param("Count", -1), 3.0);    // an integer is a number too
+    EXPECT_EQ(param("Label", -1), -1.0);   // a text is none
+    EXPECT_EQ(param("MIXED", -1), 2.5);    // the search goes on past the text
     EXPECT_EQ(param("none", 7), 7.0);
     EXPECT_EQ(engine.Param("Width", 0), 10.0);
 
-    engine.SetDimension("count", 8.5);     // now a double
-    EXPECT_EQ(param("Count", -1), 8.5);
-    engine.SetDimension("Width", 4);       // now an integer: the second WIDTH answers
-    EXPECT_EQ(param("width", -1), 20.0);
+    engine.SetDimension("count", 8.0);
+    EXPECT_EQ(param("Count", -1), 8.0);
+    engine.SetDimension("Width", 4);
+    EXPECT_EQ(param("width", -1), 4.0);
+}
+
+TEST_F(ScriptEngine, ValuesReachTheScriptInTheTypeOfTheirDimensionsKind)
+{
+    struct TCase {
+        const char* Name;
+        QVariant Value;
+        QVariant Stored;   // invalid: refused
+        QString Error;
+    };
+    const QList<TCase> cases = {
+        {"Count", 6.0, QVariant(6), {}},
+        {"count", QString(" 7 "), QVariant(7), {}},
+        {"Count", qlonglong(9), QVariant(9), {}},
+        {"Width", 50, QVariant(50.0), {}},
+        {"Width", QString("12.5"), QVariant(12.5), {}},
+        {"Label", 5, QVariant(5), {}},   // a string dimension takes what it is given
+        {"Count", 6.5, {}, "Count takes a whole number, not 6.5"},
+        {"Count", 3e9, {}, "Count takes a whole number, not 3e+09"},
+        {"Width", QString("abc"), {}, "Width takes a number, not \"abc\""},
+        {"Width", QString("50,5"), {}, "Width takes a number, not \"50,5\""},
+        {"Width", std::numeric_limits<double>::quiet_NaN(), {}, "Width takes a finite number, not nan"},
+        {"Width", QString("inf"), {}, "Width takes a finite number, not \"inf\""},
+        {"Width", true, {}, "Width takes a number, not true"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(QString("%1=%2").arg(c.Name, c.Value.toString()).toStdString());
+        TScriptShapes engine(FixtureScript("plate.js"));
+        const auto& dim = *std::find_if(engine.Dimensions().begin(), engine.Dimensions().end(), [&](const auto& e) {
+            return e->Dimension.Name.compare(c.Name, Qt::CaseInsensitive) == 0;
+        });
+        const QVariant before = dim->Value;
+        if (c.Stored.isValid()) {
+            engine.SetDimension(c.Name, c.Value);
+            EXPECT_EQ(dim->Value.typeId(), c.Stored.typeId());
+            EXPECT_EQ(dim->Value, c.Stored);
+            EXPECT_EQ(ScriptGlobal(engine, "changes"), QString(c.Name) + "=" + c.Stored.toString());
+            continue;
+        }
+        try {
+            engine.SetDimension(c.Name, c.Value);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.Error);
+        }
+        EXPECT_EQ(dim->Value, before);
+        EXPECT_EQ(ScriptGlobal(engine, "changes"), "");   // the script was not told
+    }
 }
 
 TEST_F(ScriptEngine, SetDimensionUpdatesTheFirstMatchAndAlwaysTellsTheScript)

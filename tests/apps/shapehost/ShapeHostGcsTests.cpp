@@ -87,18 +87,20 @@ TEST(ShapeHostGcs, RejectedOrUnknownParametersFail)
 {
     struct TCase {
         QString Assignment;
+        int Code;
         QString ErrPart;
     };
+    const QString names = "its parameters are 101 Width, 102 Height, 103 Base leg, 104 Upright leg, 105 Corner radius";
     const QList<TCase> cases = {
-        {"105=80", "105=80: the value of Corner radius (105) was rejected"},
-        {"Corner radius=80", "the value of Corner radius (105) was rejected"},
-        {"101=wide", "101=wide: the value of Width (101) was rejected"},
-        {"999=1", "999=1: the template has no parameter 999"},
-        {"Depth=1", "the template has no parameter Depth"},
+        {"105=80", ExitFailure, "105=80: the value of Corner radius (105) was rejected"},
+        {"Corner radius=80", ExitFailure, "the value of Corner radius (105) was rejected"},
+        {"101=wide", ExitFailure, "101=wide: the value of Width (101) was rejected"},
+        {"999=1", ExitUsage, "999=1: the template has no parameter 999; " + names},
+        {"Depth=1", ExitUsage, "the template has no parameter Depth; " + names},
     };
     for (const TCase& c : cases) {
         const TRun r = RunHost({"shape", Template("EN", "L-bracket"), c.Assignment, "--json", "-"});
-        EXPECT_EQ(r.Code, ExitFailure) << c.Assignment.toStdString();
+        EXPECT_EQ(r.Code, c.Code) << c.Assignment.toStdString();
         EXPECT_TRUE(r.Err.startsWith("shapehost: ")) << r.Err.toStdString();
         EXPECT_TRUE(r.Err.contains(c.ErrPart)) << r.Err.toStdString();
         EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.toStdString();

@@ -2,6 +2,7 @@
 // template requests ("template REQUEST").
 #include "ShapeHost.h"
 #include "ShapeHostTestSupport.h"
+#include "host/app/Kqlib.h"
 #include "host/gks/Cadgks.h"
 #include "support/TestSupport.h"
 
@@ -59,14 +60,32 @@ TEST(ShapeHostScript, ShapeFailuresGiveTheScriptsMessage)
         QString ErrPart;
     };
     const QString failing = testsupport::FixturesDir() + "scripts/failing.js";
+    const QString plateDims = "its dimensions are Width (1 to 1000), Height (1 to 1000), HoleRadius (0 to 100), "
+                              "Count (a whole number, 1 to 10), Label (a text)";
     const QList<TCase> cases = {
         {{"shape", Plate(), "HoleRadius=30"}, ExitFailure, QString::fromUtf8("孔太大")},
         {{"shape", Plate(), "Count=many"}, ExitUsage, "Count=many"},
         {{"shape", Plate(), "Width=wide"}, ExitUsage, "a number"},
-        {{"shape", failing, "Width=-1"}, ExitFailure, "Width must not be negative (" + failing + ", line 11)"},
         {{"shape", failing}, ExitFailure, "here"},
         {{"shape", Plate(), "--png", "-", "--tips", "9"}, ExitUsage, "--tips"},
         {{"shape", Plate(), "--png", "-", "--size", "0x10"}, ExitUsage, "--size"},
+        // Names no dimension has and values outside the range.
+        {{"shape", Plate(), "Widht=10"}, ExitUsage, "Widht=10: the shape has no dimension Widht; " + plateDims},
+        {{"shape", Plate(), "--dims", "Hight=10"}, ExitUsage, plateDims},
+        {{"shape", Plate(), "Width=0"}, ExitUsage, "Width=0: Width takes 1 to 1000"},
+        {{"shape", failing, "Width=-1"}, ExitUsage, "Width=-1: Width takes 1 to 1000"},
+        {{"shape", Plate(), "Count=11"}, ExitUsage, "Count=11: Count takes 1 to 10"},
+        {{"shape", Plate(), "Count=2.5"}, ExitUsage, R"(Count=2.5: Count takes a whole number, not "2.5")"},
+        {{"shape", Plate(), "Width=50,5"}, ExitUsage, R"(Width takes a number, not "50,5")"},
+        {{"shape", Plate(), "Width=nan"}, ExitUsage, R"(Width=nan: Width takes a finite number, not "nan")"},
+        {{"shape", Plate(), "Height=-inf"}, ExitUsage, R"(Height takes a finite number, not "-inf")"},
+        // Options that would do nothing.
+        {{"shape", Plate(), "--tips", "0"}, ExitUsage, "--tips belongs to the preview, which only --png writes"},
+        {{"shape", Plate(), "--size", "90x90", "--json", "-"}, ExitUsage, "--size belongs to the preview"},
+        {{"shape", Plate(), "--dims", "--png", "-"}, ExitUsage, "--dims lists the dimensions only, so --png"},
+        {{"shape", Plate(), "--dims", "--json", "-"}, ExitUsage, "--dims lists the dimensions only, so --json"},
+        {{"shape", Plate(), "--inch", "--png", "-"}, ExitUsage, "--inch scales the outline"},
+        {{"shape", Plate(), "--inch", "--dims"}, ExitUsage, "--inch scales the outline"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Args.join(' ').toStdString());
@@ -76,6 +95,48 @@ TEST(ShapeHostScript, ShapeFailuresGiveTheScriptsMessage)
         EXPECT_TRUE(r.Err.contains(c.ErrPart)) << r.Err.toStdString();
         EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.toStdString();
         EXPECT_TRUE(r.Out.isEmpty());
+    }
+}
+
+TEST(ShapeHostScript, DimsShowTheAssignedValues)
+{
+    const TRun r = RunHost({"shape", Plate(), "width=120", "Count=6", "Label=Q", "--dims"});
+    ASSERT_EQ(r.Code, ExitOk) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QString::fromUtf8("Width\t宽\t5\t100\t1\t1000\t120\n"
+                                       "Height\t高\t5\t50\t1\t1000\t50\n"
+                                       "HoleRadius\t孔半径\t5\t10\t0\t100\t10\n"
+                                       "Count\t数量\t3\t4\t1\t10\t6\n"
+                                       "Label\t标签\t256\t-1\t0\t100\tQ\n"));
+}
+
+TEST(ShapeHostScript, ScriptMakesTheSamePartFromTheCommandLineAndATemplateRequest)
+{
+    // Param() reads integer and floating-point dimensions alike, whatever
+    // type the caller's number had.
+    const QString script = testsupport::TempDir() + "param-holes.js";
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("function DimensionsInitial() { AddDimInt('N', 'N', 1, 10, 1); AddDimFloat('W', 'W', 100, 1000, 1); }\n"
+            "function DimensionsChange(name, value) {}\n"
+            "function DimensionsValid(result) {}\n"
+            "function CalcGksShapes(shapes) {\n"
+            "  shapes.Circle(0, 0, Param('W', 0));\n"
+            "  for (var i = 0; i < Param('N', 1); i++) shapes.Circle(i * 5, 0, 1);\n"
+            "}\n");
+    f.close();
+    const QList<QStringList> runs = {
+        {"shape", script, "N=6", "W=50"},
+        {"template", QString(R"({"Template": "%1", "Params": {"N": 6, "W": 50}})").arg(script)},
+        {"template", QString(R"({"Template": "%1", "Params": {"N": 6.0, "W": 50.0}})").arg(script)},
+        {"template", QString(R"(<Part Template="%1"><Params><N Value="6"/><W Value="50"/></Params></Part>)").arg(script)},
+    };
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const TRun r = RunHost(args);
+        ASSERT_EQ(r.Code, ExitOk) << r.Err.toStdString();
+        const nlohmann::json dump = Dump(r);
+        ASSERT_EQ(dump["shapes"].size(), 7u);
+        EXPECT_EQ(dump["shapes"][0]["radius"], 50.0);
     }
 }
 
@@ -135,13 +196,30 @@ TEST(ShapeHostScript, TemplateFailures)
         QString Request;
         QString ErrPart;
     };
+    const QString failing = testsupport::FixturesDir() + "scripts/failing.js";
+    const QString holes = host::ProgramDir() + QString::fromUtf8("ScriptShapes/带螺孔的圆.js");
+    const auto json = [](const QString& script, const char* params) {
+        return QString(R"({"Template": "%1", "Params": %2})").arg(script, QString::fromUtf8(params));
+    };
+    const auto xml = [](const QString& script, const char* params) {
+        return QString(R"(<Part Template="%1"><Params>%2</Params></Part>)").arg(script, QString::fromUtf8(params));
+    };
     const QList<TCase> cases = {
         {R"({"Template": "no-such-template"})", QString::fromUtf8("加载预定义文件失败: no-such-template")},
         {"<Part Template=", "not valid XML"},
         {"not a request", "neither a file nor"},
-        {QString(R"({"Template": "%1", "Params": {"Width": -1}})").arg(testsupport::FixturesDir() +
-                                                                      "scripts/failing.js"),
-         "undefinedHelper"},   // the member is reported, then the outline fails
+        {json(failing, R"({"Width": -1})"),
+         "Set Dimension Width failed: Width must not be negative (" + failing + ", line 11)"},
+        // Values the script or its dimensions cannot take.
+        {json(holes, R"({"HoleCount": 6.5})"), "Set Dimension HoleCount failed: HoleCount takes a whole number, not 6.5"},
+        {json(holes, R"({"HoleCont": 6})"),
+         "Set Dimension HoleCont failed: the template has no dimension HoleCont (it has RadiusOuter, RadiusCenter, "
+         "HoleRadius, HoleCount)"},
+        {json(holes, R"({"HoleRadius": 500})"), QString::fromUtf8("螺孔超出外圆")},
+        {xml(holes, R"(<HoleRadius Value="abc"/>)"), R"(Set Dimension HoleRadius failed: HoleRadius takes a number, not "abc")"},
+        {xml(holes, R"(<HoleRadius Value="50,5"/>)"), R"(HoleRadius takes a number, not "50,5")"},
+        {xml(holes, R"(<HoleCount Value="6.5"/>)"), R"(HoleCount takes a whole number, not "6.5")"},
+        {xml(holes, R"(<RadiusOuter Value="100"/>)"), QString::fromUtf8("螺孔超出外圆")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Request.toStdString());
