@@ -16,6 +16,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 
 namespace pds::testing {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(ExpandScripts, DefaultsUnfoldIntoASoundPatternTwiceAlike)
     }
 }
 
-TEST_F(ExpandScripts, ValuesThatAreNoNumbersAreRejectedAndGiveNoPattern)
+TEST_F(ExpandScripts, ValuesThatAreNoNumbersNeverReachTheScript)
 {
     for (const QString& file : ExpandShapeScripts()) {
         SCOPED_TRACE(file.toStdString());
@@ -79,11 +80,10 @@ TEST_F(ExpandScripts, ValuesThatAreNoNumbersAreRejectedAndGiveNoPattern)
             const QString name = dims[size_t(i)].Name;
             SCOPED_TRACE(name.toStdString());
             TDuctScript fresh(file);
-            fresh.Set({{name, std::numeric_limits<double>::quiet_NaN()}});
-            QString message;
-            EXPECT_FALSE(fresh.Valid(&message));
-            EXPECT_FALSE(message.isEmpty());
-            EXPECT_EQ(fresh.Pattern()->Count(), 0);
+            EXPECT_THROW(fresh.Set({{name, std::numeric_limits<double>::quiet_NaN()}}), std::invalid_argument);
+            // The shape keeps its values and still makes its pattern.
+            EXPECT_TRUE(fresh.Valid());
+            EXPECT_GT(fresh.Pattern()->Count(), 0);
         }
     }
 }
