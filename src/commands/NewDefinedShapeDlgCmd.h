@@ -140,7 +140,10 @@ struct TDuctPiece {
 // - the equal-diameter pipe elbow (type 15, `ElbowNumbers` pieces in all):
 //   its pattern is one end piece, then one middle piece; two ends are cut
 //   (20) and ElbowNumbers - 2 middles ((N - 2) x 10). A pattern of one part
-//   is the end piece alone (20); any other number of parts gets 20 each.
+//   is the end piece alone (20); any other number of parts gets 20 each;
+// - the out-of-plane Y tee (type 25): its pattern is the main pipe, then one
+//   branch strip for the two mirrored branches of each Y, so the branch is
+//   cut twice as often as the main pipe (20), the second one turned over.
 // A quantity below 1 (an elbow pattern with a middle piece but fewer than
 // three pieces) is left as it is, for the caller to refuse. Roles are in the
 // host's language; pieces without a known role are numbered when there are

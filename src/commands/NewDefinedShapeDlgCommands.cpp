@@ -143,10 +143,14 @@ std::vector<TRoleText> PatternRoles(int StdType)
 {
     switch (StdType) {
     case ssEqualDiameterPipeElbow: return {{u"端节", "end piece"}, {u"中节", "middle piece"}};
+    // The hole lies inside the main pipe's rectangle: one part with it.
     case 22:
     case 23:
-    case 24: return {{u"支管", "branch"}, {u"主管开孔", "hole of the main pipe"}, {u"主管", "main pipe"}};
-    case 25: return {{u"主管", "main pipe"}, {u"支管", "branch"}};
+    case 24: return {{u"支管", "branch"}, {u"主管", "main pipe"}};
+    // One strip serves both branches of a Y, the second one cut turned over.
+    case 25:
+        return {{u"主管", "main pipe"},
+                {u"支管（切两件，第二件翻面）", "branch (cut twice, the second turned over)"}};
     case 26: return {{u"主管", "main pipe"}, {u"右支管", "right branch"}, {u"左支管", "left branch"}};
     case 27: return {{u"第一段", "first segment"}, {u"第二段", "second segment"}, {u"第三段", "third segment"}};
     default: return {};
@@ -173,6 +177,8 @@ std::vector<TDuctPiece> DuctPieces(int StdType, int ElbowNumbers, int Count)
         const long long middles = (static_cast<long long>(ElbowNumbers) - 2) * DuctPartQuantity;
         pieces[1].Quantity = static_cast<int>(std::clamp<long long>(middles, INT_MIN, INT_MAX));
     }
+    if (StdType == ssEqualDiaDifPlaneYTypeTee && Count == 2)
+        pieces[1].Quantity = 2 * pieces[0].Quantity;   // two branches to each main pipe
     return pieces;
 }
 

@@ -23,9 +23,11 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // Readable QString values in failure messages.
 void PrintTo(const QString& text, std::ostream* os)
@@ -486,6 +488,43 @@ TEST_F(DuctPartsTest, ElbowPiecesGetTheirQuantitiesByWhatTheyAre)
             EXPECT_EQ(part->GetAmount(), middle ? (c.Pieces - 2) * 10 : 20) << i;
             EXPECT_EQ(part->GetName(), middle ? "等径圆管弯头 中节" : "等径圆管弯头 端节") << i;
         }
+    }
+}
+
+// The bundled tees through the command at their defaults: the strip and the
+// main pipe with its hole (one part), left to right, each named after what
+// it is; the out-of-plane Y's one branch strip serves the two branches of
+// each Y, so it is cut twice as often as the main pipe.
+TEST_F(DuctPartsTest, TeePiecesAreNamedAndTheYBranchIsCutTwice)
+{
+    struct TCase {
+        const char* Script;
+        std::vector<std::pair<QString, int>> Parts;   // name and quantity, left to right
+    };
+    const TCase cases[] = {
+        {"等径圆管任意角度三通.js", {{"等径圆管任意角度三通 支管", 10}, {"等径圆管任意角度三通 主管", 10}}},
+        {"异径圆管偏心任意角度三通.js",
+         {{"异径圆管偏心任意角度三通 支管", 10}, {"异径圆管偏心任意角度三通 主管", 10}}},
+        {"等径不同平面任意角度Y型三通.js",
+         {{"等径不同平面任意角度Y型三通 主管", 10}, {"等径不同平面任意角度Y型三通 支管（切两件，第二件翻面）", 20}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Script);
+        TCADView view;
+        auto cmd = Make(view, ProgramDir() + "ShapeResources/ExpandShapes/" + c.Script);
+        auto* script = static_cast<TScriptDefinedShape*>(cmd->DefinedShape());
+        script->CalcGksShapes(cmd->Shapes());
+        QString msg;
+        ASSERT_TRUE(cmd->DefineParts(msg)) << msg.toStdString();
+        std::vector<const TGksNestPart*> parts;
+        for (int i = 0; i < PartsOf(view).GetCount(); ++i)
+            parts.push_back(PartsOf(view).GetItem(i));
+        std::sort(parts.begin(), parts.end(),
+                  [](auto* a, auto* b) { return a->GetBoundBox().P1.X < b->GetBoundBox().P1.X; });
+        std::vector<std::pair<QString, int>> found;
+        for (const TGksNestPart* part : parts)
+            found.emplace_back(part->GetName(), part->GetAmount());
+        EXPECT_EQ(found, c.Parts);
     }
 }
 
