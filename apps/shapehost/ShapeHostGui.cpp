@@ -34,7 +34,7 @@ const QString DuctPartCommand = QStringLiteral("DefinedPartFormExpand");
 // The program folder's duct-shape scripts.
 QString ExpandShapesDir()
 {
-    return host::ProgramDir() + QStringLiteral("ShapeResources/ExpandShapes/");
+    return host::JoinFolder(host::ProgramDir(), QStringLiteral("ShapeResources/ExpandShapes"));
 }
 
 // The path of a folder with links resolved when it exists, without a

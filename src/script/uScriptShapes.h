@@ -223,7 +223,8 @@ private:
 // The script file of a template name: the name itself, with ".js", in the
 // configured template folder ("TemplatePath", else the public documents
 // folder's Pelnor/ScriptShapes/, created when missing), then in the program's
-// ScriptShapes/ folder. The name unchanged when none exists.
+// ScriptShapes/ folder, each joined through QDir into one clean spelling of
+// the path. The name unchanged when none exists.
 QString GetTemplateScriptFile(const QString& Name);
 
 // ---------------------------------------------------------------------------

@@ -44,13 +44,6 @@ QVariant JsonValue(const nlohmann::ordered_json& value)
     return QVariant::fromValue(QByteArray::fromStdString(value.dump()));
 }
 
-QString JoinPath(const QString& dir, const QString& name)
-{
-    if (dir.endsWith('/') || dir.endsWith('\\'))
-        return dir + name;
-    return dir + '/' + name;
-}
-
 bool IsFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -228,22 +221,19 @@ QString GetTemplateScriptFile(const QString& Name)
 
     QString dir = host::AppSys().GetConfig(QStringLiteral("TemplatePath"));
     if (dir.isEmpty()) {
-        const QString publicDir = host::TKqEnvironment().PublicDocumentsPath() + "/Pelnor/ScriptShapes/";
+        const QString publicDir = host::JoinFolder(host::TKqEnvironment().PublicDocumentsPath(), "Pelnor/ScriptShapes");
         if (QDir().mkpath(publicDir))
             dir = publicDir;
     }
-    if (!dir.isEmpty()) {
-        if (IsFile(JoinPath(dir, Name)))
-            return JoinPath(dir, Name);
-        if (IsFile(JoinPath(dir, Name + ".js")))
-            return JoinPath(dir, Name + ".js");
+    const QString programDir = host::JoinFolder(host::ProgramDir(), "ScriptShapes");
+    for (const QString& folder : {dir, programDir}) {
+        if (folder.isEmpty())
+            continue;
+        if (const QString path = host::JoinPath(folder, Name); IsFile(path))
+            return path;
+        if (const QString path = host::JoinPath(folder, Name + ".js"); IsFile(path))
+            return path;
     }
-
-    const QString programDir = host::ProgramDir() + "ScriptShapes/";
-    if (IsFile(programDir + Name))
-        return programDir + Name;
-    if (IsFile(programDir + Name + ".js"))
-        return programDir + Name + ".js";
     return Name;
 }
 

@@ -137,7 +137,9 @@ int TDefinedShapeList::CompareByType(TDefinedShape& A, TDefinedShape& B)
 
 void TDefinedShapeList::SortByType()
 {
-    std::sort(begin(), end(), [](const std::unique_ptr<TDefinedShape>& a,
+    // Stable: shapes that compare equal keep the order they were added in (the
+    // chooser's listing order), so the first entry is the same everywhere.
+    std::stable_sort(begin(), end(), [](const std::unique_ptr<TDefinedShape>& a,
                                  const std::unique_ptr<TDefinedShape>& b) {
         if (!a || !b)
             return a && !b;

@@ -167,9 +167,9 @@ public:
     int Count() const { return static_cast<int>(size()); }
     void Add(std::unique_ptr<TDefinedShape> Shape) { push_back(std::move(Shape)); }
 
-    // Sorts in place, not stable: by class name (ordinal, by UTF-16 code
-    // unit), then by ShapeType ascending. Null entries, should any be there,
-    // go last.
+    // Sorts in place, stable: by class name (ordinal, by UTF-16 code unit),
+    // then by ShapeType ascending; shapes alike in both keep their order.
+    // Null entries, should any be there, go last.
     void SortByType();
 
     // The order of SortByType: negative when A comes first, positive when B

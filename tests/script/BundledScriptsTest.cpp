@@ -54,7 +54,7 @@ QString ScriptFolder()
 
 QStringList BundledScripts()
 {
-    return QDir(ScriptFolder()).entryList({"*.js"}, QDir::Files, QDir::Name);
+    return host::ListFiles(ScriptFolder(), {"*.js"});
 }
 
 // What a bundled script must produce: its standard type, the size of the box

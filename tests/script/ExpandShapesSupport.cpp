@@ -24,7 +24,7 @@ QString ExpandShapesFolder()
 
 QStringList ExpandShapeScripts()
 {
-    return QDir(ExpandShapesFolder()).entryList({"*.js"}, QDir::Files, QDir::Name);
+    return host::ListFiles(ExpandShapesFolder(), {"*.js"});
 }
 
 TDuctScript::TDuctScript(const QString& fileName)

@@ -343,6 +343,20 @@ TEST_F(TemplateShapes, ResolverSearchesNameThenTemplateFolderThenProgramFolder)
     }
 }
 
+TEST_F(TemplateShapes, ResolverGivesOneCleanPathHoweverTheFolderIsSpelt)
+{
+    // The found path names the file one way only, whatever separators and
+    // "." steps the configured folder has.
+    const QString full = FDir + "flange.js";
+    const char* const spellings[] = {"%1/", "%1//", "%1/./", "%1/../%2/"};
+    const QString leaf = QFileInfo(FDir.chopped(1)).fileName();
+    for (const char* spelling : spellings) {
+        const QString folder = QString::fromLatin1(spelling).arg(FDir.chopped(1), leaf);
+        host::AppSys().SetConfig("TemplatePath", folder);
+        EXPECT_EQ(GetTemplateScriptFile("flange").toStdString(), full.toStdString()) << folder.toStdString();
+    }
+}
+
 TEST_F(TemplateShapes, WithoutTemplatePathThePublicScriptFolderIsCreated)
 {
     host::AppSys().RemoveConfig("TemplatePath");

@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <gtest/gtest.h>
@@ -225,6 +226,29 @@ TEST(DefinedShapeList, SortByTypeComparesNamesByCodeUnitAndTypesOverTheWholeRang
     EXPECT_GT(TDefinedShapeList::CompareByType(*list[3], *list[0]), 0);
     TFakeShape same("TB", INT_MIN);
     EXPECT_EQ(TDefinedShapeList::CompareByType(*list[0], same), 0);
+}
+
+TEST(DefinedShapeList, SortByTypeKeepsTheOrderOfShapesThatCompareEqual)
+{
+    // Enough shapes that the sort partitions rather than inserting; within
+    // each class and type the shapes must come out in the order added.
+    const int types[] = {3, -1, 3, 0, -100, -1, 0, 3};
+    TDefinedShapeList list;
+    for (int round = 0; round < 8; ++round)
+        for (int t : types)
+            list.Add(std::make_unique<TFakeShape>(round % 3 ? "TScriptDefinedShape" : "TGcsDefinedShape", t));
+    std::map<const TDefinedShape*, int> added;
+    for (auto& s : list)
+        added.emplace(s.get(), int(added.size()));
+    list.SortByType();
+    ASSERT_TRUE(std::is_sorted(list.begin(), list.end(), [](auto& a, auto& b) {
+        return TDefinedShapeList::CompareByType(*a, *b) < 0;
+    }));
+    for (int i = 1; i < list.Count(); ++i) {
+        if (TDefinedShapeList::CompareByType(*list[i - 1], *list[i]) == 0) {
+            EXPECT_LT(added[list[i - 1].get()], added[list[i].get()]) << "at " << i;
+        }
+    }
 }
 
 TEST(DefinedShapeList, SortByTypeOrdersALargeMixedList)

@@ -1,5 +1,6 @@
 #pragma once
 // Harness helpers shared by the test binaries.
+#include <QByteArray>
 #include <QString>
 
 namespace testsupport {
@@ -13,5 +14,33 @@ QString TempDir();
 
 // tests/fixtures/ of the source tree (ends with '/').
 QString FixturesDir();
+
+// Sets (or, with a null value, unsets) an environment variable for the life
+// of the object, then puts the earlier state back.
+class TEnvOverride {
+public:
+    TEnvOverride(const char* name, const QByteArray& value)
+        : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~TEnvOverride()
+    {
+        if (FHad)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+    TEnvOverride(const TEnvOverride&) = delete;
+    TEnvOverride& operator=(const TEnvOverride&) = delete;
+
+private:
+    const char* FName;
+    bool FHad;
+    QByteArray FOld;
+};
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -50,8 +51,34 @@ QString GetSpecialPath(int folderId)
     if (dir.isEmpty())
         dir = qEnvironmentVariable("XDG_DATA_HOME");
     if (dir.isEmpty())
-        dir = HomeDir() + "/.local/share";
+        dir = JoinPath(HomeDir(), ".local/share");
     return WithSlash(dir);
+}
+
+QString JoinPath(const QString& dir, const QString& name)
+{
+    if (dir.isEmpty())
+        return QDir::cleanPath(name);
+    return QDir::cleanPath(QDir(dir).filePath(name));
+}
+
+QString JoinFolder(const QString& dir, const QString& name)
+{
+    return WithSlash(JoinPath(dir, name));
+}
+
+QStringList ListFiles(const QString& dir, const QStringList& nameFilters)
+{
+    if (dir.isEmpty())
+        return {};
+    // Without QDir::System the listing leaves out FIFOs, sockets, devices and
+    // broken links; the isFile test drops anything else that is no file.
+    QStringList names;
+    for (const QFileInfo& info : QDir(dir).entryInfoList(nameFilters, QDir::Files | QDir::CaseSensitive, QDir::Unsorted))
+        if (info.isFile())
+            names << info.fileName();
+    std::sort(names.begin(), names.end());   // by UTF-16 code unit
+    return names;
 }
 
 QString TKqEnvironment::PublicDocumentsPath() const
@@ -60,7 +87,7 @@ QString TKqEnvironment::PublicDocumentsPath() const
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::PublicShareLocation);
     if (dir.isEmpty())
-        dir = HomeDir() + "/Public";
+        dir = JoinPath(HomeDir(), "Public");
     while (dir.size() > 1 && dir.endsWith('/'))
         dir.chop(1);
     return dir;

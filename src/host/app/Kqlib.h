@@ -30,6 +30,24 @@ constexpr int CSIDL_APPDATA = 26;   // the user's roaming application data
 // The folder is not created.
 QString GetSpecialPath(int folderId);
 
+// `name` inside the folder `dir` (an absolute `name` stands for itself),
+// joined through QDir: one separator between the two, "." and ".." resolved,
+// no doubled or trailing separator. An empty `dir` gives `name` cleaned.
+QString JoinPath(const QString& dir, const QString& name);
+
+// The same for a folder: the joined path ending with '/', as the host's
+// folder variables do.
+QString JoinFolder(const QString& dir, const QString& name);
+
+// The names of the regular files directly inside `dir` that match one of
+// `nameFilters` (wildcards as QDir reads them, matched with letter case, as
+// the shape factory reads extensions; every file when the list is empty).
+// Folders, links to folders, FIFOs, sockets, devices and hidden (dot) files
+// are left out. The names come in the order of their UTF-16 code units, so a
+// listing is the same on every machine and file system. A missing folder
+// lists nothing.
+QStringList ListFiles(const QString& dir, const QStringList& nameFilters = {});
+
 class TKqEnvironment {
 public:
     TKqEnvironment() = default;

@@ -222,7 +222,7 @@ std::shared_ptr<TDialogSettingsStore>& StoreHolder()
 
 QString DialogSettingsFileName()
 {
-    return GetSpecialPath(CSIDL_APPDATA) + "Pelnor/Pollex/DialogSettings.json";
+    return JoinPath(GetSpecialPath(CSIDL_APPDATA), "Pelnor/Pollex/DialogSettings.json");
 }
 
 TDialogSettingsStore& DialogSettings()

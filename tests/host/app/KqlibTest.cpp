@@ -7,34 +7,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace pds::host;
 
 namespace {
 
-// Sets (or, with a null value, unsets) an environment variable for one test.
-class TEnvOverride {
-public:
-    TEnvOverride(const char* name, const QByteArray& value)
-        : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~TEnvOverride()
-    {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
+using testsupport::TEnvOverride;
 
 void WriteBytes(const QString& fileName, const QByteArray& bytes)
 {
@@ -74,6 +53,47 @@ TEST(FoldersTest, OverridesAndSeparators)
     // The test harness isolates the user folders; nothing points at home.
     EXPECT_TRUE(GetSpecialPath(CSIDL_APPDATA).startsWith(testsupport::TempDir()));
     EXPECT_FALSE(TKqEnvironment().PublicDocumentsPath().endsWith('/'));
+}
+
+TEST(FoldersTest, JoinPathGivesOneCleanSpelling)
+{
+    const struct {
+        const char* dir;
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"/a/b/", "c.js", "/a/b/c.js"},
+        {"/a/b", "c.js", "/a/b/c.js"},
+        {"/a/b//", "c.js", "/a/b/c.js"},
+        {"/a/./b/", "../c.js", "/a/c.js"},
+        {"/a/b/", "d/", "/a/b/d"},
+        {"/a/b/", "/x/c.js", "/x/c.js"},   // an absolute name stands for itself
+        {"", "a//c.js", "a/c.js"},
+        {"/用户/", "零件.js", "/用户/零件.js"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JoinPath(QString::fromUtf8(c.dir), QString::fromUtf8(c.name)), QString::fromUtf8(c.path))
+            << c.dir << " + " << c.name;
+        EXPECT_EQ(JoinFolder(QString::fromUtf8(c.dir), QString::fromUtf8(c.name)), QString::fromUtf8(c.path) + "/");
+    }
+}
+
+TEST(FoldersTest, ListFilesGivesRegularFilesInCodeUnitOrder)
+{
+    const QString dir = testsupport::TempDir() + "listing/";
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir + "folder.js"));
+    for (const char* name : {"b.js", "a.js", "B.js", "环.js", "ring.JS", "notes.txt", ".hidden.js"})
+        WriteBytes(dir + QString::fromUtf8(name), "x");
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir + "fifo.js").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir + "a.js", dir + "link.js"));
+    ASSERT_TRUE(QFile::link(dir + "folder.js", dir + "folderlink.js"));
+    ASSERT_TRUE(QFile::link(dir + "gone", dir + "broken.js"));
+
+    EXPECT_EQ(ListFiles(dir, {"*.js"}), QStringList({"B.js", "a.js", "b.js", "link.js", QString::fromUtf8("环.js")}));
+    EXPECT_EQ(ListFiles(dir, {"*.txt", "*.JS"}), QStringList({"notes.txt", "ring.JS"}));
+    EXPECT_EQ(ListFiles(dir).size(), 7);
+    EXPECT_EQ(ListFiles(dir + "missing/", {"*.js"}), QStringList());
 }
 
 TEST(JsonTest, ParsesJsonAndRejectsEverythingElse)
