@@ -242,6 +242,20 @@ TEST_F(GcsDialogTest, ValueTheSolverRejectsIsRolledBack)
     EXPECT_EQ(Width(), 200);
 }
 
+TEST_F(GcsDialogTest, HoleWiderThanThePlateIsRefusedAsAnyRejectedValue)
+{
+    Plate = TemplateShape(BundledTemplate("中心孔板.qzv"));
+    Dlg.FShape = Plate.get();
+    Dlg.FTemplate = Plate.get();
+    ShowDialog(Dlg);
+    ClickRow(Dlg, 2);
+    TypeValue(Dlg, "300");
+    ClickRow(Dlg, 0);
+    EXPECT_EQ(Dlg.lblWarning->text(), "参数无效，请正确输入参数！");
+    EXPECT_EQ(Dlg.gdParams->Cell(1, 2), "40");
+    EXPECT_EQ(Plate->Document()->FindSizeParam(103)->GetValue(), 40);
+}
+
 TEST_F(GcsDialogTest, EnterAppliesThePendingValueBeforeSavingAndDefinesThePart)
 {
     testsupport::RunModal([](QDialog* d) {

@@ -368,6 +368,49 @@ TEST_F(GcsShapes, ImpossibleValuesAreRejectedAndChangeNothing)
     EXPECT_DOUBLE_EQ(Values(shape)[0], 1250.5);
 }
 
+TEST_F(GcsShapes, ValuesThatMakeTheOutlineMoreThanOnePartAreRefused)
+{
+    struct TCase {
+        const char* Lang;
+        const char* File;
+        int Id;
+        double Value;
+        QString Reason;   // empty: accepted
+    };
+    const QString outside = "a contour of the drawing lies outside its outer contour";
+    const QString cross = "contours of the drawing cross";
+    const QList<TCase> cases = {
+        {"EN", "Plate with hole", 103, 300, outside},   // the plate would be the hole of a disc
+        {"CN", "中心孔板", 103, 300, outside},
+        {"EN", "Plate with hole", 103, 130, cross},     // wider than the plate is high
+        {"CN", "中心孔板", 101, 30, cross},
+        {"EN", "Slotted plate", 103, 250, cross},
+        {"EN", "Slotted plate", 104, 110, cross},
+        {"CN", "腰形孔板", 101, 90, cross},
+        {"EN", "Plate with hole", 103, 119, {}},
+        {"EN", "Slotted plate", 104, 99, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(QString("%1/%2 %3=%4").arg(c.Lang, QString::fromUtf8(c.File)).arg(c.Id).arg(c.Value).toStdString());
+        TGcsDefinedShape shape(Bundled(c.Lang, QString::fromUtf8(c.File)));
+        TOwnedList before;
+        shape.CalcGksShapes(before);
+        const std::vector<double> values = Values(shape);
+        // Through the preview, as the dialog changes values, and through the
+        // document, as the task service does.
+        const bool byPreview = shape.Preview()->ParamChange(c.Id, QString::number(c.Value));
+        EXPECT_EQ(byPreview, c.Reason.isEmpty());
+        if (byPreview)
+            continue;
+        EXPECT_EQ(shape.Preview()->LastError(), c.Reason);
+        EXPECT_FALSE(host::TGCSDocumentTool::TryUpdate(*shape.Document(), {c.Id}, {c.Value}));
+        EXPECT_EQ(Values(shape), values);
+        TOwnedList after;
+        shape.CalcGksShapes(after);
+        EXPECT_EQ(host::DumpShapesText(after), host::DumpShapesText(before));
+    }
+}
+
 TEST_F(GcsShapes, OutlineShapesAreNewCopiesWithoutConstructionGeometry)
 {
     TGcsDefinedShape shape(Bundled("EN", "Slotted plate"));

@@ -574,6 +574,15 @@ bool TGCSDocument::SolveWith(const std::vector<double>& target)
             const TGcsSketch before = FSketch;
             ok = SolveStep(values, before);
         }
+        if (ok && FSolutionCheck) {
+            // The geometry the solver reached is the part's, however it got
+            // there: a refused solution is not tried again in steps.
+            const QString refused = FSolutionCheck(*this);
+            if (!refused.isEmpty()) {
+                FLastError = refused;
+                break;
+            }
+        }
         if (ok) {
             FLastError.clear();
             FSolved = true;

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -63,6 +64,12 @@ double GcsArcSweep(const TPoint2D& c, const TPoint2D& s, const TPoint2D& e);
 inline constexpr int GcsUnitMillimetre = 0;
 inline constexpr int GcsUnitInch = 1;
 inline constexpr double GcsMillimetresPerInch = 25.4;
+
+class TGCSDocument;
+
+// Judges a solved document: empty when its geometry is acceptable, else why
+// not.
+using TGcsSolutionCheck = std::function<QString(const TGCSDocument& doc)>;
 
 class TGCSDocument {
 public:
@@ -137,6 +144,10 @@ public:
     // cannot satisfy the values. Values equal to the current ones of a solved
     // document change nothing and need no solve.
     bool TrySetParams(const std::vector<int>& ids, const std::vector<double>& values);
+    // A check every later solution must pass: a solution it refuses is
+    // rejected like one the solver cannot reach (the document stays as it
+    // was; LastError holds the check's reason). An empty check checks nothing.
+    void SetSolutionCheck(TGcsSolutionCheck check) { FSolutionCheck = std::move(check); }
     // Why the last Update or TrySetParams failed (empty after success).
     QString LastError() const { return FLastError; }
     // Degrees of freedom after the last successful solve.
@@ -171,6 +182,7 @@ private:
     // solve, cleared when the content changes).
     bool FSolved = false;
     std::vector<double> FSolvedValues;   // the parameters' values of that solution
+    TGcsSolutionCheck FSolutionCheck;
 };
 
 // Batch operations on documents.
