@@ -4,6 +4,7 @@
 
 #include "dialogs/NewDefinedShapeDlg.h"
 #include "host/app/Cadstrs.h"
+#include "host/app/GuardedRead.h"
 #include "host/app/Kqapplc.h"
 #include "host/app/LocalText.h"
 #include "host/nest/Nestintf.h"
@@ -12,7 +13,6 @@
 
 #include <QFileInfo>
 #include <QIODevice>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <climits>
@@ -74,24 +74,23 @@ host::TStringList TextLines(const QString& text)
     return lines;
 }
 
-// Reads the stream from where it stands as UTF-8 text; when it is no valid
-// UTF-8, reads it again from the same place in the system's encoding.
+// Reads the stream from where it stands as text, decoded as every text file
+// of the host is (GuardedRead.h: UTF-8, else GB18030 on a Chinese host, else
+// the locale's encoding), at most kMaxTextFileBytes of it.
 host::TStringList ReadStreamLines(QIODevice& stream)
 {
     if (!stream.isOpen() && !stream.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Cannot read the part's script: %1")
                                      .arg(stream.errorString())
                                      .toStdString());
-    const qint64 start = stream.pos();
-    QByteArray bytes = stream.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        if (!stream.isSequential() && stream.seek(start))
-            bytes = stream.readAll();
-        QStringDecoder system(QStringDecoder::System);
-        text = system.decode(bytes);
-    }
+    const QByteArray bytes = stream.read(host::kMaxTextFileBytes + 1);
+    if (bytes.size() > host::kMaxTextFileBytes)
+        throw std::runtime_error(QStringLiteral("Cannot read the part's script: it is larger than %1 bytes")
+                                     .arg(host::kMaxTextFileBytes)
+                                     .toStdString());
+    QString text, error;
+    if (!host::DecodeText(bytes, host::AppSys().LanguageId(), text, error))
+        throw std::runtime_error(QStringLiteral("Cannot read the part's script: %1").arg(error).toStdString());
     return TextLines(text);
 }
 

@@ -1,11 +1,13 @@
 #include "host/app/Kqlib.h"
 
+#include "host/app/GuardedRead.h"
+#include "host/app/Kqapplc.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,16 +97,9 @@ QString TKqEnvironment::PublicDocumentsPath() const
 
 // ---- JSON ---------------------------------------------------------------------
 
-std::optional<nlohmann::ordered_json> Json(const QString& text)
+std::optional<nlohmann::ordered_json> Json(const QString& text, QString* error)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    const QByteArray bytes = text.toUtf8();
-    auto value = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr,
-                                               /*allow_exceptions=*/false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    return ParseJson(text.toUtf8(), error);
 }
 
 // ---- developer traces ---------------------------------------------------------
@@ -158,44 +153,14 @@ TTraceRecorder::~TTraceRecorder()
 
 // ---- text files ---------------------------------------------------------------
 
-bool DecodeUtf8(const QByteArray& bytes, QString& text)
-{
-    // The decoder drops a leading byte-order mark by default.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
-QString DecodeDefault(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        QString text;
-        DecodeUtf8(bytes, text);
-        return text;
-    }
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 bool ReadTextFile(const QString& fileName, QString& text, QString* error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!ReadGuardedText(fileName, AppSys().LanguageId(), text, reason)) {
         if (error)
-            *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, file.errorString());
+            *error = reason;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString());
-        return false;
-    }
-    if (!DecodeUtf8(bytes, text))
-        text = DecodeDefault(bytes);
     return true;
 }
 
@@ -205,6 +170,13 @@ bool WriteTextFileUtf8(const QString& fileName, const QString& text, QString* er
     if (!QDir().mkpath(dir)) {
         if (error)
             *error = QStringLiteral("Cannot create the folder \"%1\"").arg(dir);
+        return false;
+    }
+    // The temporary file would replace whatever stands there: only a
+    // regular file is replaced.
+    if (const QFileInfo target(fileName); target.exists() && !target.isFile()) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": it is not a regular file").arg(fileName);
         return false;
     }
     QSaveFile file(fileName);

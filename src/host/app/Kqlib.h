@@ -59,9 +59,11 @@ public:
 
 // ---- JSON ---------------------------------------------------------------------
 
-// The parsed JSON value of `text`, or nullopt when the text is empty or is
-// not JSON. Never throws. The literal "null" parses to a JSON null value.
-std::optional<nlohmann::ordered_json> Json(const QString& text);
+// The parsed JSON value of `text`, or nullopt when the text is empty, is not
+// JSON or nests arrays and objects deeper than kMaxJsonDepth (GuardedRead.h);
+// the reason, with the line and column, goes to `error` when given. Never
+// throws. The literal "null" parses to a JSON null value.
+std::optional<nlohmann::ordered_json> Json(const QString& text, QString* error = nullptr);
 
 // ---- developer traces ---------------------------------------------------------
 
@@ -92,18 +94,11 @@ private:
 
 // ---- text files ---------------------------------------------------------------
 
-// Decodes `bytes` as UTF-8 (a leading byte-order mark is dropped). False when
-// the bytes are not valid UTF-8; `text` then holds the lossy decoding.
-bool DecodeUtf8(const QByteArray& bytes, QString& text);
-
-// The system's default decoding: a byte-order mark decides (UTF-8, UTF-16 LE
-// or BE), else every byte is one Latin-1 character (the stand-in for the
-// ANSI code page).
-QString DecodeDefault(const QByteArray& bytes);
-
-// Reads a whole text file: as UTF-8 when the bytes are valid UTF-8, else
-// once more from the start with the default decoding. False, with the
-// reason in `error` when given, when the file cannot be read.
+// Reads a whole text file through the guarded reader (GuardedRead.h): a
+// regular file of at most kMaxTextFileBytes, as UTF-8, else as GB18030 when
+// the host's language id is 2052, else in the locale's encoding. False, with
+// the reason in `error` when given, when the file cannot be read or its
+// bytes are none of these.
 bool ReadTextFile(const QString& fileName, QString& text, QString* error = nullptr);
 
 // Writes `text` as UTF-8 without byte-order mark, atomically: the data goes

@@ -1,9 +1,11 @@
 #include "host/app/Kqsettings.h"
 
+#include "host/app/GuardedRead.h"
 #include "host/app/Kqlib.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <climits>
 #include <cmath>
@@ -130,28 +132,28 @@ std::shared_ptr<TDialogSettingsStore> TDialogSettingsStore::Open(const QString& 
 TDialogSettingsStore::TDialogSettingsStore(const QString& fileName)
     : FData(std::make_unique<TData>()), FFileName(fileName)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFileInfo::exists(fileName))
         return;
-    bool ok = false;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        auto root = ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-        if (!root.is_discarded() && root.is_object()) {
-            FData->Root = std::move(root);
-            ok = true;
-        }
+    QByteArray bytes;
+    QString error;
+    if (!ReadRegularFile(fileName, kMaxTextFileBytes, bytes, error)) {
+        // A folder, FIFO or device in the file's place, or a file too large
+        // to be settings: start empty and leave it where it is.
+        OutputDebugStr(QStringLiteral("Dialog settings not loaded: %1").arg(error));
+        return;
     }
-    if (!ok) {
-        // Keep the damaged file for whoever wants to repair it; the next
-        // save would otherwise overwrite it.
-        const QString aside = fileName + ".bad";
-        QFile::remove(aside);
-        QFile::rename(fileName, aside);
-        OutputDebugStr(QStringLiteral("Dialog settings file \"%1\" is not readable; moved to \"%2\"")
-                           .arg(fileName, aside));
+    auto root = ParseJson(bytes, &error);
+    if (root && root->is_object()) {
+        FData->Root = std::move(*root);
+        return;
     }
+    // Keep the damaged file for whoever wants to repair it; the next save
+    // would otherwise overwrite it.
+    const QString aside = fileName + ".bad";
+    QFile::remove(aside);
+    QFile::rename(fileName, aside);
+    OutputDebugStr(QStringLiteral("Dialog settings file \"%1\" is not readable (%2); moved to \"%3\"")
+                       .arg(fileName, root ? QStringLiteral("not a JSON object") : error, aside));
 }
 
 TDialogSettingsStore::~TDialogSettingsStore() = default;

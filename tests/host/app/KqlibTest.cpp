@@ -1,5 +1,7 @@
 #include "host/app/Kqlib.h"
 
+#include "host/app/Kqapplc.h"
+
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -128,28 +130,47 @@ TEST(TraceTest, RecorderCollectsTracesAndRestoresThePreviousSink)
     OutputDebugStr("nobody listens");   // no sink: no harm
 }
 
-TEST(TextFileTest, Utf8FirstThenTheDefaultDecoding)
+TEST(TextFileTest, Utf8FirstThenGb18030OnAChineseHostElseRefused)
 {
+    // "带孔矩形板" as a legacy script editor saved it (GBK).
+    const QByteArray gbk("\xB4\xF8\xBF\xD7\xBE\xD8\xD0\xCE\xB0\xE5");
     struct Case {
         const char* name;
+        int languageId;
         QByteArray bytes;
-        QString expected;
+        QString expected;   // null: refused
     };
     const Case cases[] = {
-        {"utf8.txt", QByteArray("宽度=12\n"), QString::fromUtf8("宽度=12\n")},
-        {"bom.txt", QByteArray("\xEF\xBB\xBF{\"a\":1}"), "{\"a\":1}"},
-        {"latin1.txt", QByteArray("caf\xE9 \xB0"), QString::fromUtf8("café °")},
-        {"utf16.txt", QByteArray("\xFF\xFE" "A\0" "\x2D\x4E", 6), QString::fromUtf8("A中")},
-        {"empty.txt", QByteArray(), QString()},
+        {"utf8.txt", LANG_ENGLISH_US, QByteArray("宽度=12\n"), QString::fromUtf8("宽度=12\n")},
+        {"bom.txt", LANG_SIMPLIFIED_CHINESE, QByteArray("\xEF\xBB\xBF{\"a\":1}"), "{\"a\":1}"},
+        {"utf16.txt", LANG_ENGLISH_US, QByteArray("\xFF\xFE" "A\0" "\x2D\x4E", 6), QString::fromUtf8("A中")},
+        {"empty.txt", LANG_ENGLISH_US, QByteArray(), QString("")},
+        {"gbk.js", LANG_SIMPLIFIED_CHINESE, gbk, QString::fromUtf8("带孔矩形板")},
+        // Not UTF-8, and the test's locale (C or UTF-8) has no other encoding.
+        {"gbk-english-host.js", LANG_ENGLISH_US, gbk, QString()},
+        // Neither UTF-8 nor GB18030: once read as Latin-1 ("café °").
+        {"latin1.txt", LANG_SIMPLIFIED_CHINESE, QByteArray("caf\xE9 \xB0"), QString()},
+        {"cut.js", LANG_SIMPLIFIED_CHINESE, gbk.left(3), QString()},
     };
+    const int languageBefore = AppSys().LanguageId();
     for (const auto& c : cases) {
+        AppSys().SetLanguageId(c.languageId);
         const QString file = testsupport::TempDir() + c.name;
         WriteBytes(file, c.bytes);
         QString text = "stale";
         QString error;
-        ASSERT_TRUE(ReadTextFile(file, text, &error)) << c.name << qPrintable(error);
-        EXPECT_EQ(text, c.expected) << c.name;
+        const bool ok = ReadTextFile(file, text, &error);
+        if (c.expected.isNull()) {
+            EXPECT_FALSE(ok) << c.name << " read as " << text.toStdString();
+            EXPECT_TRUE(error.contains(c.name)
+                        && (error.contains("the text is not UTF-8") || error.contains("neither UTF-8 nor")))
+                << c.name << ": " << error.toStdString();
+        } else {
+            EXPECT_TRUE(ok) << c.name << ": " << error.toStdString();
+            EXPECT_EQ(text, c.expected) << c.name;
+        }
     }
+    AppSys().SetLanguageId(languageBefore);
 
     QString text, error;
     EXPECT_FALSE(ReadTextFile(testsupport::TempDir() + "missing.txt", text, &error));
