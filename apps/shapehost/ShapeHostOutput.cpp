@@ -120,9 +120,16 @@ int WriteShapes(host::TGksShapes& shapes, const TParsedArgs& args, bool defaultT
     const std::optional<QString> dxf = args.Option("--dxf");
     if (!json && !dxf && defaultToJson)
         json = "-";
-    if (json && !WriteOutput(*json, QByteArray::fromStdString(host::DumpShapesText(shapes)), out, error)) {
-        PrintError(err, error);
-        return ExitFailure;
+    if (json) {
+        const nlohmann::ordered_json dump = host::DumpShapes(shapes);
+        if (const QString where = host::NonFiniteInDump(dump); !where.isEmpty()) {
+            PrintError(err, QString("cannot write the geometry dump: %1 is not a finite number").arg(where));
+            return ExitFailure;
+        }
+        if (!WriteOutput(*json, QByteArray::fromStdString(host::DumpText(dump)), out, error)) {
+            PrintError(err, error);
+            return ExitFailure;
+        }
     }
     if (dxf && !WriteDxf(shapes, *dxf, out, error)) {
         PrintError(err, error);

@@ -2,9 +2,11 @@
 
 #include "host/app/Kqlib.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
+#include <limits>
+#include <set>
 
 namespace pds::host {
 
@@ -35,15 +37,24 @@ const json& Member(const json& obj, const char* name, const QString& where)
     return *it;
 }
 
+// An integer JSON number that an int holds (unsigned ones above the range
+// of long long included).
+bool FitsInt(const json& v)
+{
+    if (v.is_number_unsigned())
+        return v.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max());
+    const auto n = v.get<long long>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
 int IntMember(const json& obj, const char* name, const QString& where)
 {
     const json& v = Member(obj, name, where);
     if (!v.is_number_integer())
         Fail(QString("%1: member \"%2\" is not an integer").arg(where, QLatin1String(name)));
-    const auto n = v.get<long long>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+    if (!FitsInt(v))
         Fail(QString("%1: member \"%2\" is out of range").arg(where, QLatin1String(name)));
-    return int(n);
+    return int(v.get<long long>());
 }
 
 double NumberMember(const json& obj, const char* name, const QString& where)
@@ -156,17 +167,31 @@ void ReadDocument(const json& root, TGCSDocument& doc)
                                         NumberMember(params[i], "value", w)));
         }
         const json& constraints = ArrayMember(root, "constraints");
-        // Constraints without an id get fresh ones after every id of the file.
-        int nextId = 1;
-        for (const char* array : {"points", "lines", "arcs", "circles", "params", "constraints"})
-            for (const json& node : ArrayMember(root, array))
-                if (const auto id = node.find("id"); id != node.end() && id->is_number_integer())
-                    nextId = int(std::max<long long>(nextId, id->get<long long>() + 1));
+        // Constraints without an id get fresh ones after every id of the file,
+        // or, when the file uses the largest id, the smallest ones it leaves free.
+        std::set<int> usedIds;
+        for (const char* array : {"points", "lines", "arcs", "circles", "params", "constraints"}) {
+            const json& nodes = ArrayMember(root, array);
+            for (size_t i = 0; i < nodes.size(); ++i)
+                if (nodes[i].contains("id"))
+                    usedIds.insert(IntMember(nodes[i], "id", Where(array, i)));
+        }
+        long long missing = 0;
+        for (const json& c : constraints)
+            missing += c.contains("id") ? 0 : 1;
+        const long long largest = usedIds.empty() ? 0 : *usedIds.rbegin();
+        const bool afterAll = largest + missing <= std::numeric_limits<int>::max();
+        long long freeId = afterAll ? std::max(1LL, largest + 1) : 1;
+        const auto nextId = [&] {
+            while (!afterAll && usedIds.count(static_cast<int>(freeId)))
+                ++freeId;
+            return static_cast<int>(freeId++);
+        };
         for (size_t i = 0; i < constraints.size(); ++i) {
             const json& c = constraints[i];
             const QString w = Where("constraints", i);
             TGcsConstraint k;
-            k.SetId(c.contains("id") ? IntMember(c, "id", w) : nextId++);
+            k.SetId(c.contains("id") ? IntMember(c, "id", w) : nextId());
             const QString typeName = StringMember(c, "type", w, true);
             if (!ConstraintTypeFromName(typeName, k.Type))
                 Fail(QString("%1: unknown constraint type \"%2\"").arg(w, typeName));
@@ -174,7 +199,7 @@ void ReadDocument(const json& root, TGCSDocument& doc)
             if (!refs.is_array())
                 Fail(QString("%1: member \"refs\" is not an array").arg(w));
             for (const json& r : refs) {
-                if (!r.is_number_integer())
+                if (!r.is_number_integer() || !FitsInt(r))
                     Fail(QString("%1: member \"refs\" holds something else than node ids").arg(w));
                 k.Refs.push_back(int(r.get<long long>()));
             }
@@ -278,9 +303,10 @@ std::string OneLine(const json& value)
 
 void TQzvFile::LoadFromText(const QString& text, const QString& sourceName)
 {
-    const std::optional<json> root = Json(text);
+    QString reason;
+    const std::optional<json> root = Json(text, &reason);
     if (!root)
-        throw EGcsError(QString("%1: not a JSON document (the file is empty, truncated or damaged)").arg(sourceName));
+        throw EGcsError(QString("%1: not a JSON document (%2)").arg(sourceName, reason));
     TGCSDocument loaded;
     try {
         ReadDocument(*root, loaded);
@@ -297,8 +323,7 @@ void TQzvFile::LoadFromText(const QString& text, const QString& sourceName)
 
 void TQzvFile::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFileInfo::exists(fileName))
         throw EGcsError(QString("%1: no such file").arg(fileName));
     QString text, error;
     if (!ReadTextFile(fileName, text, &error))

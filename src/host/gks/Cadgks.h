@@ -12,6 +12,7 @@
 // counter-clockwise, 0 for a straight segment.
 #include "host/gks/Cadtypes.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -770,8 +771,9 @@ public:
     int GetUpdateCount() const { return FUpdateCount; }
 
     // Blocks belong to the document. AddBlock gives an unnamed block the
-    // name "Block<n>" with the first n that is free; named blocks keep their
-    // names (FindBlock gives the first of equal names).
+    // name "Block<n>" from a counter of the document, skipping names that
+    // blocks had when they were added; named blocks keep their names
+    // (FindBlock gives the first of equal names).
     TGksBlock* AddBlock(std::unique_ptr<TGksBlock> block);
     TGksBlock* AddBlock(TGksBlock* block) { return AddBlock(std::unique_ptr<TGksBlock>(block)); }
     TGksBlock* FindBlock(const QString& name) const;
@@ -799,6 +801,8 @@ private:
     std::vector<std::unique_ptr<TGksDocPortion>> FPortions;
     int FActive = 0;
     std::vector<std::unique_ptr<TGksBlock>> FBlocks;
+    QSet<QString> FBlockNames;   // names the blocks had when added
+    int FBlockCounter = 0;       // the last n of "Block<n>" given out
     TTechParam FTech;
     int FUpdateCount = 0;
     QString FLastError;

@@ -218,14 +218,13 @@ TGksBlock* TCADDocument::AddBlock(std::unique_ptr<TGksBlock> block)
     if (!block)
         return nullptr;
     if (block->GetName().isEmpty()) {
-        for (int n = 1;; ++n) {
-            const QString name = QStringLiteral("Block%1").arg(n);
-            if (!FindBlock(name)) {
-                block->SetName(name);
-                break;
-            }
-        }
+        QString name;
+        do
+            name = QStringLiteral("Block%1").arg(++FBlockCounter);
+        while (FBlockNames.contains(name));
+        block->SetName(name);
     }
+    FBlockNames.insert(block->GetName());
     FBlocks.push_back(std::move(block));
     return FBlocks.back().get();
 }
@@ -270,6 +269,8 @@ void TCADDocument::Clear()
     // Shapes first: inserts in them refer to the blocks.
     FPortions.clear();
     FBlocks.clear();
+    FBlockNames.clear();
+    FBlockCounter = 0;
     FActive = 0;
     FTech = {};
     AddPortion(QStringLiteral("Model"));

@@ -20,8 +20,11 @@
 // *Paper_Space pseudo blocks are skipped.
 #include "host/gks/Cadgks.h"
 
-#include <QFile>
+#include "host/app/GuardedRead.h"
+#include "host/app/Kqapplc.h"
+
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <dl_creationadapter.h>
@@ -53,6 +56,11 @@ constexpr const char* kXDataInactive = "inactive";
 // dxflib reads lines into a buffer of DL_DXF_MAXLINE characters and stalls
 // on longer ones, so such files are refused before it sees them.
 constexpr qsizetype kMaxLineLength = DL_DXF_MAXLINE - 2;
+// Largest magnitude of a real a drawing may hold: far beyond any sheet, and
+// small enough that squares and sums of coordinates stay finite.
+constexpr double kMaxDxfMagnitude = 1e100;
+// Deepest nesting of blocks in blocks a drawing may have.
+constexpr int kMaxBlockNesting = 512;
 // TEXT values above this many bytes are written as MTEXT, which is split
 // into chunks.
 constexpr size_t kMaxTextBytes = 250;
@@ -236,17 +244,29 @@ QString DecodeMText(const QString& s)
 
 // ---------------------------------------------------------------- writer
 
+// A real that no drawing can hold: the save is refused.
+struct NonFiniteReal {
+    int Code;
+    double Value;
+};
+
 // Collects the DXF text in memory (the file is written in one go
 // afterwards) and writes reals with the shortest text that reads back to
-// the same double.
+// the same double. A real that is not finite throws NonFiniteReal.
+//
+// In the OBJECTS section it gives every object the owner handle (330) that
+// dxflib leaves out: the dictionary that lists the object, or 0 for the root
+// dictionary, so that readers find a valid object tree.
 class DxfBufferWriter final : public DL_WriterA {
 public:
     DxfBufferWriter() : DL_WriterA("", DL_Codes::AC1015) {}
 
+    void BeginObjects() { FObjects = true; }
+
     void dxfReal(int gc, double value) const override
     {
         if (!std::isfinite(value))
-            value = 0.0;
+            throw NonFiniteReal{gc, value};
         if (value == 0.0)
             value = 0.0;  // no "-0.0"
         char buf[64];
@@ -266,6 +286,24 @@ public:
     void dxfString(int gc, const char* value) const override { dxfString(gc, std::string(value ? value : "")); }
     void dxfString(int gc, const std::string& value) const override
     {
+        Append(gc, value);
+        if (FObjects) {
+            if (gc == 5 && FLastCode == 0) {
+                FHandle = value;
+                const auto owner = FOwners.find(value);
+                Append(330, owner == FOwners.end() ? std::string("0") : owner->second);
+            } else if (gc == 350 && FLastCode == 3) {
+                FOwners.emplace(value, FHandle);  // a dictionary entry
+            }
+        }
+        FLastCode = gc;
+    }
+
+    const std::string& Data() const { return FData; }
+
+private:
+    void Append(int gc, const std::string& value) const
+    {
         char code[16];
         std::snprintf(code, sizeof code, "%3d\n", gc);
         FData += code;
@@ -273,15 +311,22 @@ public:
         FData += '\n';
     }
 
-    const std::string& Data() const { return FData; }
-
-private:
     mutable std::string FData;
+    bool FObjects = false;
+    mutable int FLastCode = -1;
+    mutable std::string FHandle;
+    mutable std::map<std::string, std::string> FOwners;  // object handle -> owner handle
 };
 
 class DxfSaver {
 public:
-    DxfSaver(const TCADDocument& doc, DL_Dxf& dxf, DxfBufferWriter& dw) : FDoc(doc), FDxf(dxf), FDw(dw) {}
+    DxfSaver(const TCADDocument& doc, DL_Dxf& dxf, DxfBufferWriter& dw, bool inch)
+        : FDoc(doc), FDxf(dxf), FDw(dw), FInch(inch)
+    {
+    }
+
+    // The shape being written, for the reason of a refused save.
+    QString Current() const { return FCurrent; }
 
     void Write()
     {
@@ -291,6 +336,9 @@ public:
             CollectLayers(block->GetShapes());
 
         FDxf.writeHeader(FDw);
+        // Drawing units: 1 inches, 4 millimetres.
+        FDw.dxfString(9, "$INSUNITS");
+        FDw.dxfInt(70, FInch ? 1 : 4);
         FDw.sectionEnd();
 
         FDw.sectionTables();
@@ -328,16 +376,18 @@ public:
         for (const TGksBlock* block : FBlocks) {
             const std::string& name = FBlockNames.at(block);
             const TPoint2D base = block->GetBasePoint();
+            FCurrent = QStringLiteral("the base point of the block \"%1\"").arg(FromDxf(name));
             FDxf.writeBlock(FDw, DL_BlockData(name, 0, base.X, base.Y, 0.0));
-            WriteShapes(block->GetShapes());
+            WriteShapes(block->GetShapes(), QStringLiteral("the block \"%1\"").arg(FromDxf(name)));
             FDxf.writeEndBlock(FDw, name);
         }
         FDw.sectionEnd();
 
         FDw.sectionEntities();
-        WriteShapes(FDoc.GetActivePortion()->GetShapes());
+        WriteShapes(FDoc.GetActivePortion()->GetShapes(), QStringLiteral("the drawing"));
         FDw.sectionEnd();
 
+        FDw.BeginObjects();
         FDxf.writeObjects(FDw);
         FDxf.writeObjectsEnd(FDw);
         FDw.dxfEOF();
@@ -406,10 +456,13 @@ private:
         FLayers.push_back(name);
     }
 
-    void WriteShapes(const TGksShapes& shapes)
+    void WriteShapes(const TGksShapes& shapes, const QString& where)
     {
-        for (const auto& shape : shapes)
+        int index = 0;
+        for (const auto& shape : shapes) {
+            FCurrent = QStringLiteral("the %1 at index %2 of %3").arg(shape->TypeName()).arg(index++).arg(where);
             WriteShape(*shape);
+        }
     }
 
     void WriteShape(const TGksShape& shape)
@@ -428,8 +481,11 @@ private:
             const auto& vertices = poly.GetVertices();
             FDxf.writePolyline(FDw, DL_PolylineData(static_cast<int>(vertices.size()), 0, 0, poly.IsClosed() ? 1 : 0),
                                attr);
-            for (const TGksVertex& v : vertices)
+            for (const TGksVertex& v : vertices) {
+                if (!std::isfinite(v.Bulge))  // dxflib leaves out a bulge it takes for 0
+                    throw NonFiniteReal{42, v.Bulge};
                 FDxf.writeVertex(FDw, DL_VertexData(v.Point.X, v.Point.Y, 0.0, v.Bulge));
+            }
             FDxf.writePolylineEnd(FDw);
             break;
         }
@@ -550,6 +606,8 @@ private:
     const TCADDocument& FDoc;
     DL_Dxf& FDxf;
     DxfBufferWriter& FDw;
+    bool FInch;
+    QString FCurrent;
     std::vector<const TGksBlock*> FBlocks;
     std::map<const TGksBlock*, std::string> FBlockNames;
     std::vector<std::string> FLayers{"0"};
@@ -557,11 +615,20 @@ private:
 
 // ---------------------------------------------------------------- checks
 
+// True for the group codes whose values are reals.
+bool IsRealCode(int code)
+{
+    return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239)
+        || (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059);
+}
+
 // The file as DXF group pairs, checked before dxflib reads it: a group code
 // on every other line, the first group (after comments) "0 SECTION", an
-// ENTITIES section and the EOF marker. Returns the reason the file cannot
-// be read, or an empty text; `start` is where the first group begins.
-QString CheckDxfStructure(const QByteArray& data, qsizetype& start)
+// ENTITIES section and the EOF marker; every real a finite number of at most
+// kMaxDxfMagnitude. Returns the reason the file cannot be read, or an empty
+// text; the groups dxflib gets are those in [start, end): whatever follows
+// the first EOF marker is never looked at.
+QString CheckDxfStructure(const QByteArray& data, qsizetype& start, qsizetype& end)
 {
     if (data.isEmpty())
         return QStringLiteral("the file is empty");
@@ -570,18 +637,17 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start)
 
     qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     int lineNo = 0;
-    const qsizetype lineCount = data.count('\n') + 1;
     QString longLine;
     const auto readLine = [&](QByteArray& line) {
         if (pos >= data.size())
             return false;
-        qsizetype end = data.indexOf('\n', pos);
-        if (end < 0)
-            end = data.size();
-        line = data.mid(pos, end - pos);
-        if (line.size() > kMaxLineLength && longLine.isEmpty())
+        qsizetype lineEnd = data.indexOf('\n', pos);
+        if (lineEnd < 0)
+            lineEnd = data.size();
+        line = data.mid(pos, std::min<qsizetype>(lineEnd - pos, kMaxLineLength + 1));
+        if (lineEnd - pos > kMaxLineLength && longLine.isEmpty())
             longLine = QStringLiteral("line %1 is longer than %2 characters").arg(lineNo + 1).arg(kMaxLineLength);
-        pos = end + 1;
+        pos = lineEnd + 1;
         ++lineNo;
         return true;
     };
@@ -594,6 +660,12 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start)
     if (codeLine.trimmed().isEmpty())
         return QStringLiteral("the file is empty");
 
+    // Counts that entities announce, checked once the end is known.
+    struct Announced {
+        int Line;
+        qlonglong Count;
+    };
+    std::vector<Announced> announced;
     bool first = true;
     bool afterSection = false;
     bool entities = false;
@@ -620,17 +692,28 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start)
             break;
         if (code == 0)
             entity = value;
+        if (IsRealCode(code)) {
+            bool isNumber = false;
+            const double real = value.toDouble(&isNumber);
+            if (!isNumber || !std::isfinite(real) || std::abs(real) > kMaxDxfMagnitude)
+                return QStringLiteral("the file is not a valid DXF drawing (line %1 holds \"%2\", not a number "
+                                      "of at most %3)")
+                    .arg(lineNo)
+                    .arg(QString::fromLatin1(valueLine.trimmed()))
+                    .arg(kMaxDxfMagnitude);
+        }
         // dxflib reserves room for the number of vertices, knots and so on
-        // an entity announces: a count larger than the rest of the file is
-        // refused rather than allocated.
+        // an entity announces: a count larger than the rest of the drawing
+        // is refused rather than allocated.
         if ((entity == "LWPOLYLINE" && code == 90) || (entity == "SPLINE" && code >= 72 && code <= 74)
             || (entity == "LEADER" && code == 76) || (entity == "HATCH" && (code == 91 || code == 93 || code == 98))) {
             bool isNumber = false;
             const qlonglong count = value.toLongLong(&isNumber);
-            if (!isNumber || count < 0 || count > (lineCount - lineNo) / 2 + 1)
+            if (!isNumber || count < 0)
                 return QStringLiteral("the file is not a valid DXF drawing (line %1 announces %2 entries)")
                     .arg(lineNo)
                     .arg(QString::fromLatin1(value));
+            announced.push_back({lineNo, count});
         }
         if (code == 2 && afterSection && value == "ENTITIES")
             entities = true;
@@ -640,6 +723,12 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start)
             return first ? QStringLiteral("the file is not a DXF drawing")
                          : QStringLiteral("the file is truncated (the end-of-file marker is missing)");
     }
+    end = std::min(pos, data.size());
+    for (const Announced& a : announced)
+        if (a.Count > (lineNo - a.Line) / 2 + 1)
+            return QStringLiteral("the file is not a valid DXF drawing (line %1 announces %2 entries)")
+                .arg(a.Line)
+                .arg(a.Count);
     if (!entities)
         return QStringLiteral("the drawing has no ENTITIES section");
     return QString();
@@ -656,36 +745,13 @@ HPoint Lerp(const HPoint& a, const HPoint& b, double t)
     return {a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t, a.W + (b.W - a.W) * t};
 }
 
-int Multiplicity(const std::vector<double>& knots, double u)
-{
-    return static_cast<int>(std::count(knots.begin(), knots.end(), u));
-}
-
-// Inserts the knot `u` once (Boehm); u lies inside the curve's domain.
-void InsertKnot(int p, std::vector<double>& knots, std::vector<HPoint>& ctrl, double u)
-{
-    const int n = static_cast<int>(ctrl.size());
-    int k = static_cast<int>(std::upper_bound(knots.begin(), knots.end(), u) - knots.begin()) - 1;
-    k = std::min(k, n);
-    std::vector<HPoint> out(static_cast<size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) {
-        if (i <= k - p) {
-            out[i] = ctrl[i];
-        } else if (i > k) {
-            out[i] = ctrl[i - 1];
-        } else {
-            const double den = knots[i + p] - knots[i];
-            const double a = den > 0.0 ? (u - knots[i]) / den : 0.0;
-            out[i] = (a == 0.0 || i >= n) ? ctrl[i - 1] : Lerp(ctrl[i - 1], ctrl[i], a);
-        }
-    }
-    knots.insert(knots.begin() + k + 1, u);
-    ctrl = std::move(out);
-}
-
 // Splits a B-spline of degree p into its Bezier pieces (each p+1 points),
-// in order. False when knots and control points do not fit together.
-bool DecomposeSpline(int p, std::vector<double> knots, std::vector<HPoint> ctrl,
+// in order, one per knot span of the curve's domain. Each piece comes from
+// the p+1 control points of its span alone: its Bezier points are the
+// blossoms of the span's ends (de Boor's scheme with the ends as arguments),
+// so the work grows linearly with the number of control points. False when
+// knots and control points do not fit together.
+bool DecomposeSpline(int p, const std::vector<double>& knots, const std::vector<HPoint>& ctrl,
                      std::vector<std::vector<HPoint>>& pieces)
 {
     const size_t n = ctrl.size();
@@ -695,22 +761,30 @@ bool DecomposeSpline(int p, std::vector<double> knots, std::vector<HPoint> ctrl,
     for (size_t i = 0; i < knots.size(); ++i)
         if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
             return false;
-    const double a = knots[p], b = knots[n];
-    if (!(a < b))
+    if (!(knots[degree] < knots[n]))
         return false;
-    std::vector<double> values;
-    for (double u : knots)
-        if (u >= a && u <= b && (values.empty() || values.back() != u))
-            values.push_back(u);
-    for (double u : values)
-        while (Multiplicity(knots, u) < p)
-            InsertKnot(p, knots, ctrl, u);
-
-    const size_t count = ctrl.size();
-    for (size_t i = static_cast<size_t>(p); i < count; ++i)
-        if (knots[i] < knots[i + 1])
-            pieces.emplace_back(ctrl.begin() + static_cast<std::ptrdiff_t>(i - p),
-                                ctrl.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    std::vector<HPoint> d(degree + 1);
+    for (size_t k = degree; k < n; ++k) {
+        const double a = knots[k], b = knots[k + 1];
+        if (!(a < b))
+            continue;
+        std::vector<HPoint> piece(degree + 1);
+        for (size_t j = 0; j <= degree; ++j) {
+            // Blossom of (a, ..., a, b, ..., b) with j arguments b.
+            for (size_t m = 0; m <= degree; ++m)
+                d[m] = ctrl[m + k - degree];
+            for (size_t r = 1; r <= degree; ++r) {
+                const double t = r <= degree - j ? a : b;
+                for (size_t m = degree; m >= r; --m) {
+                    const double lo = knots[m + k - degree];
+                    const double alpha = (t - lo) / (knots[m + 1 + k - r] - lo);
+                    d[m] = Lerp(d[m - 1], d[m], alpha);
+                }
+            }
+            piece[j] = d[degree];
+        }
+        pieces.push_back(std::move(piece));
+    }
     return !pieces.empty();
 }
 
@@ -746,8 +820,17 @@ public:
     void Finish()
     {
         Flush();
+        // Blocks by name, the first of equal names; DXF names ignore case,
+        // so an exact match comes first, then one that differs in case.
+        QHash<QString, TGksBlock*> exact, anyCase;
+        for (int i = 0; i < FDoc.GetBlockCount(); ++i) {
+            TGksBlock* block = FDoc.GetBlock(i);
+            exact.insert(block->GetName(), exact.value(block->GetName(), block));
+            const QString upper = block->GetName().toUpper();
+            anyCase.insert(upper, anyCase.value(upper, block));
+        }
         for (const PendingInsert& pending : FInserts) {
-            TGksBlock* block = FindBlock(pending.Name);
+            TGksBlock* block = exact.value(pending.Name, anyCase.value(pending.Name.toUpper()));
             if (!block) {
                 Fail(QStringLiteral("an INSERT refers to the unknown block \"%1\"").arg(pending.Name));
                 return;
@@ -800,12 +883,15 @@ public:
     void addArc(const DL_ArcData& d) override
     {
         ShapeCommon c = Begin();
-        double sweepDeg = d.angle2 - d.angle1;
-        while (sweepDeg > 360.0 + 1e-9)
+        // Whole turns of either angle are dropped first (exactly, by fmod),
+        // so large angles neither loop nor lose the sweep to rounding.
+        const double a1 = std::fmod(d.angle1, 360.0);
+        double sweepDeg = std::fmod(d.angle2, 360.0) - a1;
+        if (sweepDeg > 360.0 + 1e-9)
             sweepDeg -= 360.0;
         while (sweepDeg <= 0.0)
             sweepDeg += 360.0;
-        double start = d.angle1 * kDegToRad;
+        double start = a1 * kDegToRad;
         double sweep = std::min(sweepDeg, 360.0) * kDegToRad;
         if (c.Mirrored) {
             start = Pi - start;
@@ -1096,42 +1182,53 @@ private:
         return nullptr;
     }
 
-    TGksBlock* FindBlock(const QString& name) const
-    {
-        if (TGksBlock* block = FDoc.FindBlock(name))
-            return block;
-        for (int i = 0; i < FDoc.GetBlockCount(); ++i)  // DXF names ignore case
-            if (FDoc.GetBlock(i)->GetName().compare(name, Qt::CaseInsensitive) == 0)
-                return FDoc.GetBlock(i);
-        return nullptr;
-    }
-
     // A block that inserts itself, directly or through other blocks, can
-    // never be drawn.
+    // never be drawn; blocks nested deeper than kMaxBlockNesting are refused
+    // too, so that nothing that walks into inserts recurses without end.
+    // The walk keeps its own stack.
     void CheckBlockCycles()
     {
         if (!FError.isEmpty())
             return;
         std::map<const TGksBlock*, int> state;  // 1 = on the path, 2 = done
-        std::function<bool(const TGksBlock*)> visit = [&](const TGksBlock* block) {
-            int& s = state[block];
-            if (s == 1)
-                return false;
-            if (s == 2)
-                return true;
-            s = 1;
-            for (const auto& shape : block->GetShapes())
-                if (shape->GetKind() == TGksShapeKind::Insert)
-                    if (const TGksBlock* inner = static_cast<const TGksInsert&>(*shape).GetBlock(); inner && !visit(inner))
-                        return false;
-            state[block] = 2;
-            return true;
+        struct Frame {
+            const TGksBlock* Block;
+            size_t Next;  // index of the next shape to look at
         };
-        for (int i = 0; i < FDoc.GetBlockCount(); ++i)
-            if (!visit(FDoc.GetBlock(i))) {
-                Fail(QStringLiteral("the block \"%1\" inserts itself").arg(FDoc.GetBlock(i)->GetName()));
-                return;
+        for (int i = 0; i < FDoc.GetBlockCount(); ++i) {
+            const TGksBlock* root = FDoc.GetBlock(i);
+            if (state[root] == 2)
+                continue;
+            std::vector<Frame> path{{root, 0}};
+            state[root] = 1;
+            while (!path.empty()) {
+                Frame& top = path.back();
+                const TGksShapes& shapes = top.Block->GetShapes();
+                if (top.Next >= static_cast<size_t>(shapes.GetCount())) {
+                    state[top.Block] = 2;
+                    path.pop_back();
+                    continue;
+                }
+                const TGksShape* shape = shapes.GetShape(static_cast<int>(top.Next++));
+                if (shape->GetKind() != TGksShapeKind::Insert)
+                    continue;
+                const TGksBlock* inner = static_cast<const TGksInsert&>(*shape).GetBlock();
+                if (!inner || state[inner] == 2)
+                    continue;
+                if (state[inner] == 1) {
+                    Fail(QStringLiteral("the block \"%1\" inserts itself").arg(root->GetName()));
+                    return;
+                }
+                if (path.size() >= static_cast<size_t>(kMaxBlockNesting)) {
+                    Fail(QStringLiteral("blocks are nested deeper than %1 (in the block \"%2\")")
+                             .arg(kMaxBlockNesting)
+                             .arg(root->GetName()));
+                    return;
+                }
+                state[inner] = 1;
+                path.push_back({inner, 0});
             }
+        }
     }
 
     void Fail(const QString& reason)
@@ -1170,19 +1267,17 @@ bool TCADDocument::LoadFromFile(const QString& fileName, const QString& options)
         SetLastError(QStringLiteral("Cannot read the drawing \"%1\": %2.").arg(fileName, reason));
         return false;
     };
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.exists())
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return fail(QStringLiteral("the file does not exist"));
-    if (info.isDir())
-        return fail(QStringLiteral("it is a folder"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("the file cannot be opened (%1)").arg(file.errorString()));
-    const QByteArray data = file.readAll();
-    file.close();
+    QByteArray data;
+    QString readError;
+    if (!ReadRegularFile(fileName, kMaxDrawingFileBytes, data, readError)) {
+        SetLastError(readError + u'.');
+        return false;
+    }
 
-    qsizetype start = 0;
-    if (const QString reason = CheckDxfStructure(data, start); !reason.isEmpty())
+    qsizetype start = 0, end = 0;
+    if (const QString reason = CheckDxfStructure(data, start, end); !reason.isEmpty())
         return fail(reason);
 
     // Read into a document of its own: on failure this one stays as it was.
@@ -1190,7 +1285,7 @@ bool TCADDocument::LoadFromFile(const QString& fileName, const QString& options)
     QString error;
     try {
         DxfReader reader(loaded);
-        std::istringstream in(std::string(data.constData() + start, static_cast<size_t>(data.size() - start)));
+        std::istringstream in(std::string(data.constData() + start, static_cast<size_t>(end - start)));
         DL_Dxf dxf;
         if (!dxf.in(in, &reader))
             error = QStringLiteral("the drawing cannot be read");
@@ -1231,8 +1326,13 @@ bool TCADDocument::SaveToFile(const QString& fileName, const QString& options)
     };
     DxfBufferWriter dw;
     DL_Dxf dxf;
+    DxfSaver saver(*this, dxf, dw, AppSys().GetUnitConfig().Inch);
     try {
-        DxfSaver(*this, dxf, dw).Write();
+        saver.Write();
+    } catch (const NonFiniteReal& bad) {
+        return fail(QStringLiteral("%1 holds a number that is not finite (%2 in group %3)")
+                        .arg(saver.Current(), QString::number(bad.Value))
+                        .arg(bad.Code));
     } catch (...) {
         return fail(QStringLiteral("the drawing cannot be written"));
     }

@@ -1,6 +1,8 @@
 #include "host/gks/GksDump.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace pds::host {
@@ -148,7 +150,36 @@ void WriteValue(const Json& j, std::string& out)
     }
 }
 
+bool FindNonFinite(const Json& j, std::string& path)
+{
+    if (j.is_number_float())
+        return !std::isfinite(j.get<double>());
+    const size_t length = path.size();
+    if (j.is_object()) {
+        for (const auto& [key, value] : j.items()) {
+            path += (path.empty() ? "" : ".") + key;
+            if (FindNonFinite(value, path))
+                return true;
+            path.resize(length);
+        }
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            path += "[" + std::to_string(i) + "]";
+            if (FindNonFinite(j[i], path))
+                return true;
+            path.resize(length);
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+QString NonFiniteInDump(const Json& dump)
+{
+    std::string path;
+    return FindNonFinite(dump, path) ? QString::fromStdString(path) : QString();
+}
 
 Json DumpShape(const TGksShape& shape)
 {

@@ -12,6 +12,28 @@ namespace pds::host {
 
 namespace {
 
+// The grid cell (0 .. n-1) of a position `v` measured in cells; positions
+// past either end, and one that is not a number, go to the nearest end cell
+// (the value is clamped as a double: casting a double beyond int is undefined).
+int CellIndex(double v, int n)
+{
+    if (!(v > 0.0))
+        return 0;
+    return v >= n - 1 ? n - 1 : static_cast<int>(v);
+}
+
+// The hash-grid cell of a coordinate for cells of size `tol`. Coordinates too
+// far out for the grid share its outermost cells; ends are compared by their
+// real distance afterwards, so that only costs time.
+long long CellCoordinate(double v, double tol)
+{
+    constexpr double kLimit = 1LL << 40;
+    const double q = std::floor(v / tol);
+    if (std::isnan(q))
+        return 0;
+    return static_cast<long long>(std::clamp(q, -kLimit, kLimit));
+}
+
 enum class TRole { Contour, Open, Mark };
 
 // One copied shape with what the definer found out about it.
@@ -265,17 +287,17 @@ public:
     {
         if (FCells.empty() || !FBox.Contains(p, 0.0))
             return nullptr;
-        const int x = std::clamp(static_cast<int>((p.X - FBox.P1.X) / FCw), 0, FNx - 1);
-        const int y = std::clamp(static_cast<int>((p.Y - FBox.P1.Y) / FCh), 0, FNy - 1);
+        const int x = CellIndex((p.X - FBox.P1.X) / FCw, FNx);
+        const int y = CellIndex((p.Y - FBox.P1.Y) / FCh, FNy);
         return &FCells[static_cast<size_t>(y) * static_cast<size_t>(FNx) + static_cast<size_t>(x)];
     }
 
     void CellRange(const TRect2D& box, int& x0, int& y0, int& x1, int& y1) const
     {
-        x0 = std::clamp(static_cast<int>((box.P1.X - FBox.P1.X) / FCw), 0, FNx - 1);
-        y0 = std::clamp(static_cast<int>((box.P1.Y - FBox.P1.Y) / FCh), 0, FNy - 1);
-        x1 = std::clamp(static_cast<int>((box.P2.X - FBox.P1.X) / FCw), 0, FNx - 1);
-        y1 = std::clamp(static_cast<int>((box.P2.Y - FBox.P1.Y) / FCh), 0, FNy - 1);
+        x0 = CellIndex((box.P1.X - FBox.P1.X) / FCw, FNx);
+        y0 = CellIndex((box.P1.Y - FBox.P1.Y) / FCh, FNy);
+        x1 = CellIndex((box.P2.X - FBox.P1.X) / FCw, FNx);
+        y1 = CellIndex((box.P2.Y - FBox.P1.Y) / FCh, FNy);
     }
     const std::vector<int>& Cell(int x, int y) const
     {
@@ -411,8 +433,8 @@ void JoinNearEnds(TGksShapes& cuts, double tol)
     for (size_t k = 0; k < open.size(); ++k) {
         const auto& curve = static_cast<const TGksCurve&>(*shapes[static_cast<size_t>(open[k])]);
         for (const TPoint2D& end : {curve.GetStartPoint(), curve.GetEndPoint()}) {
-            const long long cx = static_cast<long long>(std::floor(end.X / tol));
-            const long long cy = static_cast<long long>(std::floor(end.Y / tol));
+            const long long cx = CellCoordinate(end.X, tol);
+            const long long cy = CellCoordinate(end.Y, tol);
             for (long long dx = -1; dx <= 1; ++dx)
                 for (long long dy = -1; dy <= 1; ++dy)
                     if (const auto it = cells.find(key(cx + dx, cy + dy)); it != cells.end())

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace pds::host {
@@ -132,6 +134,50 @@ TEST(QzvFile, ReadsWhatAHandWrittenFileLeavesOut)
     EXPECT_EQ(ids, (std::vector<int>{8, 9, 10}));
     EXPECT_NEAR(doc.PointPos(2).X, 12, 1e-9);   // solved at load
     EXPECT_NEAR(doc.PointPos(2).Y, 0, 1e-9);
+}
+
+// Ids anywhere in the range of int are valid; constraints without ids get
+// fresh ones that no node has, also when the file uses the largest id.
+TEST(QzvFile, IdsAtTheEndsOfTheRange)
+{
+    const auto file = [](const char* id2, const char* lineId) {
+        return QString(R"({"format": "qzv", "version": 1,
+          "points": [{"id": 1, "x": 0, "y": 0}, {"id": %1, "x": 9, "y": 1}],
+          "lines": [{"id": %2, "start": 1, "end": %1}],
+          "params": [{"id": 7, "name": "L", "kind": 1, "value": 12}],
+          "constraints": [{"type": "fixed", "refs": [1]}, {"type": "horizontal", "refs": [%2]},
+                          {"type": "length", "refs": [%2], "param": 7}]})")
+            .arg(QLatin1String(id2), QLatin1String(lineId));
+    };
+    struct TCase {
+        const char* Id2;
+        const char* LineId;
+        std::vector<int> ConstraintIds;
+    };
+    const TCase cases[] = {
+        {"2147483647", "5", {2, 3, 4}},
+        {"2", "2147483647", {3, 4, 5}},
+        {"2147483645", "5", {2, 3, 4}},
+    };
+    for (const TCase& c : cases) {
+        TGCSDocument doc;
+        try {
+            TQzvFile(&doc).LoadFromText(file(c.Id2, c.LineId), "ids.qzv");
+        } catch (const EGcsError& e) {
+            ADD_FAILURE() << c.Id2 << " " << c.LineId << ": " << e.what();
+            continue;
+        }
+        std::vector<int> ids;
+        for (const TGcsConstraint& k : doc.Sketch().Constraints)
+            ids.push_back(k.GetId());
+        EXPECT_EQ(ids, c.ConstraintIds) << c.Id2 << " " << c.LineId;
+        EXPECT_NEAR(doc.PointPos(std::atoi(c.Id2)).X, 12, 1e-9) << c.Id2;
+    }
+    // A reference past the range of int is no node id (it once wrapped
+    // round to node 5).
+    TGCSDocument doc;
+    const QString wrapped = file("2", "5").replace("\"refs\": [5], \"param\"", "\"refs\": [4294967301], \"param\"");
+    EXPECT_THROW(TQzvFile(&doc).LoadFromText(wrapped, "ids.qzv"), EGcsError);
 }
 
 TEST(QzvFile, MalformedContentIsReportedWithTheFileAndThePlace)

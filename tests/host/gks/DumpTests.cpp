@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 using namespace pds::host;
 using Json = nlohmann::ordered_json;
@@ -142,6 +144,38 @@ TEST(GeometryDump, GeneralBezierListsItsControlPoints)
     EXPECT_EQ(DumpShapes(shapes)["shapes"][0],
               Json::parse(R"({"type": "bezier", "layer": 0, "inactive": false, "closed": false,
                               "points": [[0.0, 0.0], [1.0, 2.0], [3.0, 2.0], [4.0, 0.0]]})"));
+}
+
+} // namespace
+
+namespace {
+
+// A number that is not finite would be written as null: writers ask where
+// one is and refuse the dump.
+TEST(GeometryDump, TellsWhereANumberIsNotFinite)
+{
+    const double nan = std::nan("");
+    struct Case {
+        std::function<void(TGksShapes&)> Add;
+        const char* Where;   // empty: all finite
+    };
+    const Case cases[] = {
+        {[](TGksShapes& s) { s.Add(std::make_unique<TGksCircle>(TPoint2D(1, 2), 3.0)); }, ""},
+        {[&](TGksShapes& s) { s.Add(std::make_unique<TGksCircle>(TPoint2D(1, nan), 3.0)); }, "shapes[1].center[1]"},
+        {[&](TGksShapes& s) {
+             auto poly = std::make_unique<TGksLwPolyline>();
+             poly->AddPoint(0.0, 0.0, 0.0);
+             poly->AddPoint(1.0, 0.0, HUGE_VAL);
+             s.Add(std::move(poly));
+         },
+         "shapes[1].vertices[1][2]"},
+    };
+    for (const Case& c : cases) {
+        TGksShapes shapes;
+        shapes.Add(std::make_unique<TGksLine>(TPoint2D(0, 0), TPoint2D(1, 1)));
+        c.Add(shapes);
+        EXPECT_EQ(NonFiniteInDump(DumpShapes(shapes)), QString::fromLatin1(c.Where));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // DXF drawings of kernel documents: what a round trip keeps, what is read
 // from drawings of other programs, and how unreadable files are refused.
+#include "host/app/Kqapplc.h"
 #include "host/gks/Cadgks.h"
 #include "host/gks/GksDump.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace pds::host;
 using Json = nlohmann::ordered_json;
@@ -248,6 +251,59 @@ TEST(DxfRoundTrip, SavingToAnUnwritablePlaceFailsNamingTheFile)
 // A drawing of another program: old-style polylines, named layers, a
 // mirrored arc, text codes, MTEXT, a quadratic spline, pseudo blocks and
 // paper space.
+TEST(DxfWrite, UnitsComeFromTheUnitConfiguration)
+{
+    for (const bool inch : {false, true}) {
+        const TUnitConfig before = AppSys().GetUnitConfig();
+        AppSys().SetUnitConfig(TUnitConfig{inch});
+        TCADDocument doc;
+        BuildDrawing(doc);
+        const QString path = TempPath(QStringLiteral("units.dxf"));
+        const bool saved = doc.SaveToFile(path);
+        AppSys().SetUnitConfig(before);
+        ASSERT_TRUE(saved) << doc.LastError().toStdString();
+        EXPECT_TRUE(ReadFile(path).contains(inch ? "  9\n$INSUNITS\n 70\n1\n" : "  9\n$INSUNITS\n 70\n4\n")) << inch;
+    }
+}
+
+// No drawing holds a number that is not finite: the save is refused, names
+// the shape, and leaves no file (once NaN and infinity were written as 0.0).
+TEST(DxfWrite, NonFiniteNumbersRefuseTheSave)
+{
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    struct Case {
+        const char* Name;
+        std::function<void(TCADDocument&)> Spoil;
+        const char* Shape;
+    };
+    const Case cases[] = {
+        {"radius", [&](TCADDocument& d) { AddShape<TGksCircle>(d.GetActiveShapes(), 0, TPoint2D(1, 2), nan); },
+         "the circle at index 13 of the drawing"},
+        {"vertex",
+         [&](TCADDocument& d) { AddShape<TGksLwPolyline>(d.GetActiveShapes(), 0)->AddPoint(-inf, 0.0, 0.0); },
+         "the polyline at index 13 of the drawing"},
+        {"bulge", [&](TCADDocument& d) { AddShape<TGksLwPolyline>(d.GetActiveShapes(), 0)->AddPoint(1.0, 0.0, nan); },
+         "the polyline at index 13 of the drawing"},
+        {"block", [&](TCADDocument& d) { d.GetBlock(0)->SetBasePoint(TPoint2D(inf, 0.0)); },
+         "the base point of the block"},
+        {"in block",
+         [&](TCADDocument& d) { AddShape<TGksLine>(d.GetBlock(0)->GetShapes(), 0, TPoint2D(0, 0), TPoint2D(nan, 1)); },
+         "the line at index 2 of the block \"Bolt\""},
+    };
+    for (const Case& c : cases) {
+        TCADDocument doc;
+        BuildDrawing(doc);
+        c.Spoil(doc);
+        const QString path = TempPath(QStringLiteral("non-finite-%1.dxf").arg(QLatin1String(c.Name)));
+        QFile::remove(path);
+        EXPECT_FALSE(doc.SaveToFile(path)) << c.Name;
+        EXPECT_TRUE(doc.LastError().contains(QLatin1String(c.Shape)) && doc.LastError().contains("not finite"))
+            << c.Name << ": " << doc.LastError().toStdString();
+        EXPECT_FALSE(QFile::exists(path)) << c.Name;
+    }
+}
+
 TEST(DxfRead, DrawingOfAnotherProgram)
 {
     TCADDocument doc;
@@ -284,6 +340,33 @@ TEST(DxfRead, DrawingOfAnotherProgram)
     EXPECT_TRUE(shapes.GetShape(1)->GetLayerName().isEmpty());
     EXPECT_NEAR(static_cast<const TGksText*>(shapes.GetShape(3))->GetAngle(), Pi / 2.0, 1e-12);
     EXPECT_EQ(static_cast<const TGksInsert*>(shapes.GetShape(5))->GetBlock(), pin);  // names ignore case
+}
+
+// A drawing whose ENTITIES section holds `entities` (group lines).
+QByteArray Entities(const QByteArray& entities)
+{
+    return "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// Blocks B1 .. Bn, each inserting the next, and one insert of B1.
+QByteArray NestedBlocks(int depth)
+{
+    QByteArray dxf = "  0\nSECTION\n  2\nBLOCKS\n";
+    for (int i = 1; i <= depth; ++i) {
+        dxf += "  0\nBLOCK\n  2\nB" + QByteArray::number(i) + "\n 10\n0\n 20\n0\n";
+        if (i < depth)
+            dxf += "  0\nINSERT\n  2\nB" + QByteArray::number(i + 1) + "\n 10\n0\n 20\n0\n";
+        dxf += "  0\nENDBLK\n";
+    }
+    return dxf + "  0\nENDSEC\n" + Entities("  0\nINSERT\n  2\nB1\n 10\n0\n 20\n0\n");
+}
+
+QString Fifo(const QString& name)
+{
+    const QString path = TempPath(name);
+    QFile::remove(path);
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    return path;
 }
 
 struct BadFile {
@@ -367,7 +450,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "announces 2000000000 entries"},
         BadFile{"UnknownBlock", [] { return Fixture(QStringLiteral("unknown-block.dxf")); }, "unknown block \"Missing\""},
         BadFile{"BlockInsertsItself", [] { return Fixture(QStringLiteral("self-insert.dxf")); },
-                "block \"LOOP\" inserts itself"}),
+                "block \"LOOP\" inserts itself"},
+        BadFile{"Fifo", [] { return Fifo("x.dxf"); }, "not a regular file"},
+        BadFile{"Device", [] { return QStringLiteral("/dev/zero"); }, "not a regular file"},
+        BadFile{"NotANumber", [] { return WrittenFile("nan.dxf", Entities("  0\nCIRCLE\n 10\nnan\n 20\n0\n 40\n1\n")); },
+                "line 8 holds \"nan\", not a number"},
+        BadFile{"HugeArcAngle",
+                [] {
+                    return WrittenFile("arc.dxf", Entities("  0\nARC\n 10\n0\n 20\n0\n 40\n1\n 50\n0\n 51\n1e300\n"));
+                },
+                "line 16 holds \"1e300\", not a number of at most 1e+100"},
+        BadFile{"BlocksNestedTooDeep", [] { return WrittenFile("nested.dxf", NestedBlocks(600)); },
+                "blocks are nested deeper than 512"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.Name); });
 
 // Every prefix of a valid drawing is refused cleanly (no crash, no leak,
@@ -387,6 +481,34 @@ TEST(DxfRead, EveryTruncationIsRefused)
         TCADDocument target;
         ASSERT_FALSE(target.LoadFromFile(cut)) << "prefix of " << n << " bytes";
         EXPECT_EQ(target.GetActiveShapes().GetCount(), 0);
+    }
+}
+
+// Drawings that read, each as one shape: what follows the end-of-file
+// marker is never read, and arc angles of many turns lose none of the sweep.
+TEST(DxfRead, ContentAfterTheEndAndArcsOfManyTurns)
+{
+    const QByteArray circle = Entities("  0\nCIRCLE\n 10\n1\n 20\n2\n 40\n3\n");
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Expected;   // the dump of the one shape
+    };
+    const Case cases[] = {
+        {"long-line-after-eof.dxf", circle + "999\n" + QByteArray(5000, 'x') + "\n",
+         R"({"type": "circle", "layer": 0, "inactive": false, "center": [1.0, 2.0], "radius": 3.0})"},
+        {"count-after-eof.dxf", circle + "  0\nLWPOLYLINE\n 90\n120000000\n 10\n0\n",
+         R"({"type": "circle", "layer": 0, "inactive": false, "center": [1.0, 2.0], "radius": 3.0})"},
+        {"turns.dxf", Entities("  0\nARC\n 10\n0\n 20\n0\n 40\n1\n 50\n1e12\n 51\n1000000000090\n"),
+         R"({"type": "arc", "layer": 0, "inactive": false, "center": [0.0, 0.0], "radius": 1.0,
+             "start_angle": 4.886921905584122, "sweep": 1.5707963267948966})"},
+    };
+    for (const Case& c : cases) {
+        TCADDocument doc;
+        ASSERT_TRUE(doc.LoadFromFile(WrittenFile(c.Name, c.Bytes))) << c.Name << doc.LastError().toStdString();
+        EXPECT_TRUE(SameJson(DumpShapes(doc.GetActiveShapes())["shapes"], Json::array({Json::parse(c.Expected)}),
+                             1e-12))
+            << c.Name;
     }
 }
 
