@@ -16,6 +16,9 @@ namespace {
 // cylinder (a generator that touches it gives a discriminant of 0).
 constexpr double DiscriminantSlack = 1e-10;
 
+// A crotch corner closer than this to a division (in divisions) lies on it.
+constexpr double CornerOnDivision = 1e-9;
+
 double Dot(const TPoint3D& p, const TPoint3D& q)
 {
     return p.X * q.X + p.Y * q.Y + p.Z * q.Z;
@@ -162,17 +165,48 @@ void TEqualDiaDifPlaneYTypeTee::ExplodeTo(host::TGksShapeList& AShapes, double P
     });
     const TLengthList branchDepths =
         StripDepths(2 * FN + 1, [&](int m) { return m <= FN ? at(FPnList, m) : at(FPn2List, 2 * FN - m); });
+    const TParallelStrip branch = BranchStrip({PtBaseX + 2.0 * C, PtBaseY}, step, branchDepths);
 
     const TDimensionCheck check = Check();
     RequirePositiveDepths(check, mainDepths, QStringLiteral("MainLen"));
-    RequirePositiveDepths(check, branchDepths, QStringLiteral("BranchLen"));
+    TLengthList allBranchDepths;
+    for (size_t k = 0; k < branch.Top.size(); ++k)
+        allBranchDepths.push_back(branch.Top[k].Y - branch.Cut[k].Y);
+    RequirePositiveDepths(check, allBranchDepths, QStringLiteral("BranchLen"));
 
     TUnfoldPattern pattern(AShapes);
     Guarded([&] {
         pattern.AddStrip({PtBaseX, PtBaseY}, step, mainDepths, false);
-        pattern.AddStrip({PtBaseX + 2.0 * C, PtBaseY}, step, branchDepths, false);
+        pattern.AddStripOutline(branch);
     });
     Emit(pattern, AShapes);
+}
+
+TParallelStrip TEqualDiaDifPlaneYTypeTee::BranchStrip(const TPoint2D& origin, double step,
+                                                      const TLengthList& depths) const
+{
+    // The branch's cut edge turns a corner where the mitre and the plane of
+    // symmetry meet on it, at the crotch where branch, twin and main pipe
+    // meet: at ψ = 0 and ψ = π, the mirror images of the main pipe's top and
+    // bottom generators. Each gets an element line of its own between the
+    // divisions, so that the edge runs through the crotch.
+    const double perAngle = step * FN / Pi; // strip length per radian
+    std::vector<double> corners;
+    for (double corner : {0.0, Pi, 2.0 * Pi}) {
+        const double along = (corner - FTheta0) * FN / Pi; // in divisions from the seam
+        const double nearest = std::round(along);
+        if (along > 0.0 && along < 2.0 * FN && std::abs(along - nearest) > CornerOnDivision)
+            corners.push_back(corner);
+    }
+    TParallelStrip strip = MakeParallelStrip(origin, step, depths);
+    // Inserted from the right, so that the indices before stay valid.
+    for (auto it = corners.rbegin(); it != corners.rend(); ++it) {
+        const double x = origin.X + (*it - FTheta0) * perAngle;
+        const auto at = static_cast<std::ptrdiff_t>(std::ceil((*it - FTheta0) * FN / Pi));
+        strip.Top.insert(strip.Top.begin() + at, TPoint2D(x, origin.Y));
+        strip.Cut.insert(strip.Cut.begin() + at, TPoint2D(x, origin.Y - BranchDepth(*it)));
+    }
+    return strip;
 }
 
 } // namespace pds

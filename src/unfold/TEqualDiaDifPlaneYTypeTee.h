@@ -39,8 +39,9 @@ public:
     // (PtBaseX, PtBaseY) is the upper left corner of the main pipe's strip;
     // AN (at least 1) divides a quarter circumference. Appends the main
     // strip's outline (from the top generator over the +x side to the bottom
-    // and back), then the branch strip's outline (from the seam at θ0), no
-    // ticks.
+    // and back), then the branch strip's outline (from the seam at θ0, with
+    // an element line on each of the two corners of its cut besides the
+    // divisions), no ticks.
     void ExplodeTo(host::TGksShapeList& AShapes, double PtBaseX, double PtBaseY, int AN) override;
 
     // The line parallel to the y axis through Q meets the cylinder of radius
@@ -68,6 +69,10 @@ private:
     // Depth of the branch generator at ψ, from the free end to the first of
     // the mitre and the plane x = 0.
     double BranchDepth(double psi) const;
+    // The branch strip hanging from `origin`: the element lines of the
+    // divisions `step` apart, cut to `depths`, with one more element line on
+    // each corner of the cut between the divisions.
+    TParallelStrip BranchStrip(const host::TPoint2D& origin, double step, const TLengthList& depths) const;
 
     double FMainInnerD;
     double FMainLen;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,7 +58,13 @@ TEST(TEqualDiaDifPlaneYTypeTee, ExampleAtOneDivision)
     ExpectDepths(s.Main, {290.195, 286.530, 309.805, 286.530, 290.195});
     EXPECT_NEAR(s.Branch.Top[0].X, 640.885, 1e-3);
     // Both short edges are the seam generator: the strip rolls into a tube.
-    ExpectDepths(s.Branch, {239.040, 237.452, 251.155, 152.309, 239.040});
+    // Besides the divisions at θ0 + m·π/2 the cut has an element line on
+    // each corner at the crotch, where mitre and plane of symmetry meet on
+    // the branch: at ψ = π (x 796.582, the bottom crotch, BranchLen + y_S)
+    // and ψ = 2π (x 956.803, the top crotch, BranchLen − y_S).
+    ExpectDepths(s.Branch, {239.040, 237.452, 259.805, 251.155, 152.309, 240.195, 239.040});
+    EXPECT_NEAR(s.Branch.Top[2].X, 640.885 + (Pi - 0.088713) * 51, 1e-3);
+    EXPECT_NEAR(s.Branch.Top[5].X, 640.885 + (2 * Pi - 0.088713) * 51, 1e-3);
     EXPECT_NEAR(s.Branch.Width(), Pi * 102, 1e-9);
     EXPECT_NEAR(s.Main.Width(), Pi * 102, 1e-9);
 }
@@ -117,11 +124,13 @@ TEST(TEqualDiaDifPlaneYTypeTee, BranchStripRollsIntoTheBranchBetweenMainAndTwin)
             const TPoint3D n(-u.X, 1 - u.Y, -u.Z);
             auto mirror = [&](const TPoint3D& q) { return q - n * (2 * Dot(q, n) / n.MagSqr()); };
             int onMain = 0, onTwin = 0;
-            for (int m = 0; m <= 2 * FN; ++m) {
+            for (int m = 0; m < static_cast<int>(d.size()); ++m) {
                 SCOPED_TRACE(m);
                 // Generator m of the branch: the mirror image in the mitre of
-                // the main generator at θ0 + m·π/FN.
-                const double psi = tee.SeamAngle() + m * Pi / FN;
+                // the main generator at the angle of its place on the strip
+                // (θ0 + m·π/FN at the divisions, the crotch's corners
+                // between them), the strip rolled on the mid radius.
+                const double psi = tee.SeamAngle() + (s.Branch.Top[static_cast<size_t>(m)].X - s.Branch.Top[0].X) / 51;
                 const TPoint3D start = mirror({Ro * std::sin(psi), 0, Ro * std::cos(psi)});
                 const TPoint3D c = start + u * (350 - d[static_cast<size_t>(m)]);
                 const double along = Dot(c, u);
@@ -141,6 +150,125 @@ TEST(TEqualDiaDifPlaneYTypeTee, BranchStripRollsIntoTheBranchBetweenMainAndTwin)
             EXPECT_GT(onMain, 0);
             EXPECT_GT(onTwin, 0);
         }
+    }
+}
+
+// The solid of the Y: main pipe and branch of outer radius R meet in the
+// mitre (normal n = ŷ − u), branch and twin in the plane of symmetry x = 0.
+// The branch is the mirror image of the main pipe in the mitre: its
+// generator at ψ starts at the mirror image of (R sin ψ, 0, R cos ψ), on its
+// cross-section through the common point.
+struct YSolid {
+    double D, MainLen, BranchLen, A, B, t;
+    double R() const { return D / 2 + t; }
+    double Rm() const { return D / 2 + t / 2; }
+    TPoint3D u() const { return {std::cos(B) * std::sin(A), -std::cos(B) * std::cos(A), std::sin(B)}; }
+    TPoint3D n() const { return {-u().X, 1 - u().Y, -u().Z}; }
+    TPoint3D Mirror(const TPoint3D& p) const { return p - n() * (2 * Dot(p, n()) / n().MagSqr()); }
+    TPoint3D BranchStart(double psi, double r) const { return Mirror({r * std::sin(psi), 0, r * std::cos(psi)}); }
+    // Where the main generator at θ meets the mitre or its mirror image.
+    double MainCutY(double theta) const
+    {
+        return (u().X * std::abs(R() * std::sin(theta)) + u().Z * R() * std::cos(theta)) / (1 - u().Y);
+    }
+    // How far along u the branch generator at ψ runs from its cross-section
+    // to the first of the mitre and the plane of symmetry.
+    double BranchCutS(double psi) const
+    {
+        const TPoint3D p = BranchStart(psi, R());
+        return std::max(-Dot(n(), p) / Dot(n(), u()), -p.X / u().X);
+    }
+    // The crotch, where main pipe, branch and twin meet: on the main pipe's
+    // top (z = R) and bottom (z = −R) generators in the plane of symmetry.
+    TPoint3D Crotch(double z) const { return {0, u().Z * z / (1 - u().Y), z}; }
+};
+
+// Distance from p to the open polyline through pts.
+double DistanceToChain(const TPoint2D& p, const std::vector<TPoint2D>& pts)
+{
+    double best = 1e300;
+    for (size_t k = 0; k + 1 < pts.size(); ++k) {
+        const TPoint2D a = pts[k], ab = pts[k + 1] - a;
+        const double f = std::clamp(((p - a).X * ab.X + (p - a).Y * ab.Y) / ab.MagSqr(), 0.0, 1.0);
+        best = std::min(best, p.DistanceTo(a + ab * f));
+    }
+    return best;
+}
+
+// Rolled back into the solid: both strips are the mid girth; every element
+// line is as long as the solid's; the main strip's seam and middle are its
+// generators through the crotch; the branch strip's cut edge runs through
+// both crotch points (its corners), also at one division; the developed
+// areas are the solid's. Thick plates and extreme angles included.
+TEST(TEqualDiaDifPlaneYTypeTee, StripsRollBackIntoTheSolidThroughTheCrotch)
+{
+    const struct {
+        YSolid y;
+        int AN;
+    } cases[] = {
+        {{200, 300, 400, 40 * Pi / 180, 30 * Pi / 180, 2}, 12},   // the script's defaults
+        {{200, 300, 400, 40 * Pi / 180, 30 * Pi / 180, 2}, 1},
+        {{100, 300, 250, Pi / 6, Pi / 9, 2}, 1},
+        {{200, 400, 500, 40 * Pi / 180, 30 * Pi / 180, 20}, 4},  // thick plate
+        {{200, 300, 400, Pi / 2, Pi / 4, 2}, 3},
+        {{200, 1500, 1500, 170 * Pi / 180, 5 * Pi / 180, 2}, 6}, // turned back alongside the main pipe
+        {{200, 300, 2500, 15 * Pi / 180, 80 * Pi / 180, 2}, 6},  // steep: branch and twin close together
+        {{200, 600, 1500, 5 * Pi / 180, 10 * Pi / 180, 2}, 2},   // almost straight on
+    };
+    for (const auto& c : cases) {
+        const YSolid& y = c.y;
+        SCOPED_TRACE(&c - cases);
+        TEqualDiaDifPlaneYTypeTee tee(y.D, y.MainLen, y.BranchLen, y.A, y.B, y.t);
+        TShapes shapes;
+        const Strips s = Explode(tee, shapes, c.AN);
+        const int FN = 2 * c.AN;
+
+        EXPECT_NEAR(s.Main.Width(), 2 * Pi * y.Rm(), 1e-9);
+        const std::vector<double> main = s.Main.Depths();
+        for (int m = 0; m <= 2 * FN; ++m)
+            EXPECT_NEAR(main[static_cast<size_t>(m)], y.MainLen - y.MainCutY(m * Pi / FN), 1e-9) << m;
+        EXPECT_NEAR(main.front(), y.MainLen - y.Crotch(y.R()).Y, 1e-9);
+        EXPECT_NEAR(main[static_cast<size_t>(FN)], y.MainLen - y.Crotch(-y.R()).Y, 1e-9);
+
+        EXPECT_NEAR(s.Branch.Width(), 2 * Pi * y.Rm(), 1e-9);
+        const std::vector<double> branch = s.Branch.Depths();
+        EXPECT_EQ(branch.front(), branch.back());
+        const double x0 = s.Branch.Top[0].X;
+        for (size_t m = 0; m < branch.size(); ++m) {
+            const double psi = tee.SeamAngle() + (s.Branch.Top[m].X - x0) / y.Rm();
+            EXPECT_NEAR(branch[m], y.BranchLen - y.BranchCutS(psi), 1e-9) << m;
+        }
+        // Each crotch point, unrolled onto the branch strip, lies on its cut.
+        const TPoint3D e1 = y.Mirror({0, 0, 1}), e2 = y.Mirror({1, 0, 0});
+        for (double z : {y.R(), -y.R()}) {
+            const TPoint3D k = y.Crotch(z);
+            const double along = Dot(k, y.u());
+            const TPoint3D p = k - y.u() * along;
+            EXPECT_NEAR(std::sqrt(p.MagSqr()), y.R(), 1e-9); // on the branch
+            double turn = std::atan2(Dot(p, e2), Dot(p, e1)) - tee.SeamAngle();
+            turn -= 2 * Pi * std::floor(turn / (2 * Pi));
+            const TPoint2D unrolled(x0 + turn * y.Rm(), -(y.BranchLen - along));
+            EXPECT_LT(DistanceToChain(unrolled, s.Branch.Cut), 1e-6) << "crotch at z = " << z;
+        }
+    }
+    // Developed areas at fine divisions, against the solid's mid surfaces.
+    for (const auto& c : cases) {
+        const YSolid& y = c.y;
+        SCOPED_TRACE(&c - cases);
+        TEqualDiaDifPlaneYTypeTee tee(y.D, y.MainLen, y.BranchLen, y.A, y.B, y.t);
+        TShapes shapes;
+        tee.ExplodeTo(shapes.List, 0, 0, 90);
+        auto around = [&](double theta, double along) {
+            return TPoint3D(y.Rm() * std::sin(theta), along, y.Rm() * std::cos(theta));
+        };
+        const double main = unfoldtest::RuledSurfaceArea(
+            [&](double v) { return around(2 * Pi * v, y.MainLen); },
+            [&](double v) { return around(2 * Pi * v, y.MainCutY(2 * Pi * v)); }, 20000);
+        EXPECT_NEAR(std::abs(unfoldtest::AsPolyline(shapes[0])->Area()), main, 1e-4 * main);
+        const double branch = unfoldtest::RuledSurfaceArea(
+            [&](double v) { return y.BranchStart(2 * Pi * v, y.Rm()) + y.u() * y.BranchLen; },
+            [&](double v) { return y.BranchStart(2 * Pi * v, y.Rm()) + y.u() * y.BranchCutS(2 * Pi * v); }, 20000);
+        EXPECT_NEAR(std::abs(unfoldtest::AsPolyline(shapes[1])->Area()), branch, 1e-4 * branch);
     }
 }
 

@@ -61,7 +61,8 @@ function branchDepth(f, len, psi) {
 }
 
 // The shortest element line of the main strip and of the branch strip at the
-// stations the pattern uses.
+// stations the pattern uses: the divisions, and on the branch the two corners
+// of its cut at the crotch (psi = 0 and pi).
 function shortestLines(d) {
   var f = yFrame(d), fn = 2 * d.Divisions, mainMin = Infinity, branchMin = Infinity;
   for (var k = 0; k <= fn; k++) {
@@ -74,6 +75,7 @@ function shortestLines(d) {
     branchMin = Math.min(branchMin, branchDepth(f, d.BranchLen, t0 + i * Math.PI / fn),
                          branchDepth(f, d.BranchLen, t0 - i * Math.PI / fn));
   }
+  branchMin = Math.min(branchMin, branchDepth(f, d.BranchLen, 0), branchDepth(f, d.BranchLen, Math.PI));
   return { main: mainMin, branch: branchMin };
 }
 
