@@ -4,6 +4,7 @@
 
 #include "host/app/Kqapplc.h"
 #include "host/app/Kqmui.h"
+#include "host/app/LocalText.h"
 #include "host/vcl/Controls.h"
 #include "host/vcl/CpNumericEdit.h"
 #include "host/vcl/SysUtilsFmt.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -70,6 +72,10 @@ namespace {
 
 constexpr int ClientWidth = 549;
 constexpr int ClientHeight = 375;
+constexpr int BottomHeight = 41;
+constexpr int WarningLeft = 330;
+constexpr int WarningTop = 313;
+constexpr int WarningLineHeight = 17;
 
 QString FormCaptionDefault()
 {
@@ -93,15 +99,18 @@ void SetTextColor(QWidget* w, const QColor& c)
 // Runs a handler's work; an error of the shape (its script or its solver)
 // shows in the warning line instead of leaving the event loop.
 template <class F>
-void Guarded(QLabel* warning, F&& f)
+void Guarded(TDlgNewDefinedShape* dialog, F&& f)
 {
     try {
         f();
     } catch (const std::exception& e) {
-        if (warning)
-            warning->setText(QString::fromUtf8(e.what()));
+        dialog->SetWarning(QString::fromUtf8(e.what()));
     }
 }
+
+// The editor's look while it holds a value that is not used.
+const QColor RefusedBase(255, 224, 224);
+const QColor RefusedText(192, 0, 0);
 
 } // namespace
 
@@ -118,6 +127,7 @@ TDlgNewDefinedShape::~TDlgNewDefinedShape()
     CalcEditInput->OnExit = nullptr;
     CalcEditInput->OnKeyDown = nullptr;
     gdParams->OnMouseDown = nullptr;
+    CalcEditInput->OnRangeError = nullptr;
     FormDestroy();
 }
 
@@ -180,7 +190,11 @@ void TDlgNewDefinedShape::BuildForm()
         lblWarning->setFont(f);
     }
     SetTextColor(lblWarning, Qt::red);
-    lblWarning->setGeometry(330, 313, ClientWidth - 330 - 4, 17);
+    // A long message wraps over as many lines as it needs; the form grows
+    // downwards to show them all (SetWarning).
+    lblWarning->setWordWrap(true);
+    lblWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblWarning->setGeometry(WarningLeft, WarningTop, ClientWidth - WarningLeft - 4, WarningLineHeight);
 
     grpParams = new QGroupBox(QStringLiteral("参数"), this);
     grpParams->setObjectName(QStringLiteral("grpParams"));
@@ -223,6 +237,10 @@ void TDlgNewDefinedShape::BuildForm()
     CalcEditInput->OnKeyDown = [this](QObject* s, int& key, Qt::KeyboardModifiers shift) {
         CalcEditInputKeyDown(s, key, shift);
     };
+    // A value outside the range stays in the editor as typed (or as the
+    // pad or the knob gave it), where the change handler refuses it for
+    // all to see, rather than being replaced by the nearest bound.
+    CalcEditInput->OnRangeError = [](QObject*, double value, double& standing) { standing = value; };
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
@@ -247,7 +265,7 @@ void TDlgNewDefinedShape::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         activateWindow();
-        Guarded(lblWarning, [this] { FormShow(); });
+        Guarded(this, [this] { FormShow(); });
     }
 }
 
@@ -447,6 +465,9 @@ void TDlgNewDefinedShape::PlaceEditor()
         gdParams->setFocus(Qt::OtherFocusReason);
     CalcEditInput->hide();
     FPlacingEditor = false;
+    // A refused value goes with the row it was typed in: the row keeps the
+    // value in use, and the warning line still says so.
+    ClearRefusal();
 
     QRect r = gdParams->CellRect(1, SelTag);
     const QPoint origin = gdParams->viewport()->mapTo(grpParams, QPoint(0, 0));
@@ -476,29 +497,104 @@ void TDlgNewDefinedShape::PlaceEditor()
     IsRepaint = true;
 }
 
+QString TDlgNewDefinedShape::EditorRefusal(const TShapeDimension& Dimension) const
+{
+    const QString text = CalcEditInput->text().trimmed();
+    const QString inUse = gdParams->Cell(1, SelTag);
+    const QString name = Dimension.Caption.isEmpty() ? Dimension.Name : Dimension.Caption;
+    if (text.isEmpty())
+        return host::LocalText(QStringLiteral("“%1”没有数值，仍使用 %2"),
+                               QStringLiteral("\"%1\" has no value; %2 stays in use"))
+            .arg(name, inUse);
+    if (!CalcEditInput->TextIsNumber())
+        return host::LocalText(QStringLiteral("“%1”的“%2”不是数值，仍使用 %3"),
+                               QStringLiteral("\"%1\": \"%2\" is no number; %3 stays in use"))
+            .arg(name, text, inUse);
+    const double v = CalcEditInput->Value();
+    if (Dimension.DataType == varInteger
+        && (text.contains(host::FormatSettings().DecimalSeparator) || v != std::floor(v)))
+        return host::LocalText(QStringLiteral("“%1”只取整数，%2 不是整数，仍使用 %3"),
+                               QStringLiteral("\"%1\" takes whole numbers only: %2 is none; %3 stays in use"))
+            .arg(name, text, inUse);
+    if (!ValueInRange(Dimension, v)) {
+        const bool upper = Dimension.Max != 0 && Dimension.Max >= Dimension.Min;
+        if (upper)
+            return host::LocalText(QStringLiteral("“%1”须在 %2 到 %3 之间，%4 超出范围，仍使用 %5"),
+                                   QStringLiteral("\"%1\" must lie between %2 and %3: %4 is outside; %5 stays in use"))
+                .arg(name, host::FloatToStr(Dimension.Min), host::FloatToStr(Dimension.Max), text, inUse);
+        return host::LocalText(QStringLiteral("“%1”不能小于 %2，%3 超出范围，仍使用 %4"),
+                               QStringLiteral("\"%1\" must not be below %2: %3 is outside; %4 stays in use"))
+            .arg(name, host::FloatToStr(Dimension.Min), text, inUse);
+    }
+    return QString();
+}
+
+void TDlgNewDefinedShape::SetRefusal(const QString& Text)
+{
+    FRefusal = Text;
+    QPalette p = CalcEditInput->palette();
+    p.setColor(QPalette::Base, RefusedBase);
+    p.setColor(QPalette::Text, RefusedText);
+    CalcEditInput->setPalette(p);
+    SetWarning(Text);
+}
+
+void TDlgNewDefinedShape::ClearRefusal()
+{
+    if (FRefusal.isEmpty())
+        return;
+    FRefusal.clear();
+    CalcEditInput->setPalette(QPalette());
+    CalcEditInput->SetColor(CalcEditInput->Color());
+}
+
+void TDlgNewDefinedShape::SetWarning(const QString& Text)
+{
+    lblWarning->setText(Text);
+    // The line wraps; the form grows downwards by what the lines need
+    // beyond the room above the bottom strip, and shrinks back after.
+    const int width = lblWarning->width();
+    const int needed = Text.isEmpty() ? WarningLineHeight : std::max(WarningLineHeight, lblWarning->heightForWidth(width));
+    lblWarning->resize(width, needed);
+    const int room = ClientHeight - BottomHeight - WarningTop;
+    const int height = ClientHeight + std::max(0, needed - room);
+    if (height != this->height()) {
+        setFixedSize(ClientWidth, height);
+        pnBottom->move(0, height - BottomHeight);
+    }
+}
+
 void TDlgNewDefinedShape::CalcEditInputChange(QObject*)
 {
-    if (!CalcEditInput->isVisibleTo(this) || CalcEditInput->text().isEmpty())
+    if (!CalcEditInput->isVisibleTo(this))
         return;
     const TShapeDimension* d = DimensionOfRow(SelTag);
     if (!d)
         return;
-    const double v = CalcEditInput->Value();
-    if (!ValueInRange(*d, v))
+    // Whatever the editor holds is either the value in use or shown as
+    // refused, with the reason in the warning line; the cell keeps the
+    // value in use.
+    const QString refusal = EditorRefusal(*d);
+    if (!refusal.isEmpty()) {
+        SetRefusal(refusal);
         return;
+    }
+    ClearRefusal();
+    const double v = CalcEditInput->Value();
     gdParams->SetCell(1, SelTag, host::FloatToStr(v));
-    Guarded(lblWarning, [&] { ParamValueChanged(v); });
+    Guarded(this, [&] { ParamValueChanged(v); });
 }
 
 void TDlgNewDefinedShape::CalcEditInputExit(QObject*)
 {
-    // Only a shown editor can be left; a hidden one holds no pending value.
-    if (!FChangeOnExit || FPlacingEditor || !CalcEditInput->isVisibleTo(this))
+    // Only a shown editor can be left; a hidden one holds no pending value,
+    // and a refused one none that could be applied.
+    if (!FChangeOnExit || FPlacingEditor || !CalcEditInput->isVisibleTo(this) || !FRefusal.isEmpty())
         return;
     NeedUpdate = true;
-    lblWarning->clear();
+    SetWarning(QString());
     const double v = CalcEditInput->Value();
-    Guarded(lblWarning, [&] { ParamValueChanged(v); });
+    Guarded(this, [&] { ParamValueChanged(v); });
 }
 
 void TDlgNewDefinedShape::CalcEditInputKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers)
@@ -514,7 +610,10 @@ void TDlgNewDefinedShape::CalcEditInputKeyDown(QObject* Sender, int& Key, Qt::Ke
     } else if (SelTag >= rows - 1) {
         return;
     }
-    Guarded(lblWarning, [&] {
+    // A refused value is dropped with the row; its reason stays in the
+    // warning line (the new row's value is not re-evaluated over it).
+    const bool refused = !FRefusal.isEmpty();
+    Guarded(this, [&] {
         // A dialog that applies values on leaving the editor applies the
         // pending value of the row being left before the row changes.
         if (FChangeOnExit)
@@ -530,14 +629,14 @@ void TDlgNewDefinedShape::CalcEditInputKeyDown(QObject* Sender, int& Key, Qt::Ke
         DrawRowTips(SelTag);
         IsRepaint = false;
         PlaceEditor();
-        if (!FChangeOnExit)
+        if (!FChangeOnExit && !refused)
             ParamValueChanged(CalcEditInput->Value());
     });
 }
 
 void TDlgNewDefinedShape::gdParamsMouseDown(QMouseEvent* event)
 {
-    Guarded(lblWarning, [&] {
+    Guarded(this, [&] {
         DrawShapePreview();
         SelTag = gdParams->Row() < 0 ? 0 : gdParams->Row();
         DrawRowTips(SelTag);
@@ -555,9 +654,15 @@ void TDlgNewDefinedShape::gdParamsMouseDown(QMouseEvent* event)
 void TDlgNewDefinedShape::btnOKClick()
 {
     bool applied = false;
-    Guarded(lblWarning, [&] {
+    Guarded(this, [&] {
         if (!btnOK->hasFocus())
             CalcEditInputExit(CalcEditInput);
+        // A refused value in the editor is no value to make the part with:
+        // the dialog stays open with the reason.
+        if (!FRefusal.isEmpty()) {
+            SetWarning(FRefusal);
+            return;
+        }
         SaveParams();
         applied = ApplyParams();
     });

@@ -181,6 +181,20 @@ public:
     QVariant GetSavedValue(const QString& Name);
     // The form's localisation.
     void LoadLocale();
+    // The warning line's text; a long text wraps and the form grows to show
+    // every line of it.
+    void SetWarning(const QString& Text);
+    // Why the editor's text cannot be the dimension's value (empty, no
+    // number, no whole number for an integer, outside the range); empty
+    // when it can.
+    QString EditorRefusal(const TShapeDimension& Dimension) const;
+    // The editor holds a value that is not used: it is marked and the
+    // reason is the warning line; OK is refused while it stands.
+    void SetRefusal(const QString& Text);
+    // The editor's value is in use again (or the refused one was dropped).
+    void ClearRefusal();
+    // The reason the editor's value is refused; empty when it is in use.
+    const QString& Refusal() const { return FRefusal; }
 
     // Whether a value of the editor is accepted for a dimension: at least
     // Min - 1e-6 and, where Max is set, at most Max + 1e-6; Min and Max both
@@ -236,6 +250,7 @@ protected:
 private:
     void BuildForm();
     bool FPlacingEditor = false;
+    QString FRefusal;
 };
 
 // ---------------------------------------------------------------------------

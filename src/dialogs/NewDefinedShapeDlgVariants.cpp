@@ -71,7 +71,7 @@ bool TDlgScriptDefinedShape::CheckDimensions()
 {
     QString msg;
     const bool valid = FScriptShape->DimensionsValid(msg);
-    lblWarning->setText(msg);
+    SetWarning(msg);
     return valid;
 }
 
@@ -247,7 +247,7 @@ void TDlgGcsTemplate::LoadParams()
 
 void TDlgGcsTemplate::ParamValueChanged(double Value)
 {
-    lblWarning->clear();
+    SetWarning(QString());
     const int row = gdParams->Row();
     if (!FTemplate || row < 0 || row >= gdParams->RowCount() || gdParams->Col() != 1 || !NeedUpdate)
         return;
@@ -263,8 +263,10 @@ void TDlgGcsTemplate::ParamValueChanged(double Value)
         ImagePreview->update();
         FDimensions[row].Data = Value;
     } else {
-        lblWarning->setText(SErrorMessage);
+        // The cell goes back to the value in use; the editor keeps the
+        // refused value, marked, and OK is refused while it stands.
         gdParams->SetCell(1, SelTag, host::FloatToStr(FLastValue));
+        SetRefusal(SErrorMessage);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 
 #include <functional>
@@ -22,10 +23,13 @@ class DialogScreenshotTest : public DialogTest {
 protected:
     // Shows the dialog, lays the editor over `row`, grabs it into <name>.png
     // and checks the picture.
-    void Shoot(TDlgNewDefinedShape& dlg, const QString& name, int row)
+    void Shoot(TDlgNewDefinedShape& dlg, const QString& name, int row,
+               const std::function<void()>& act = {})
     {
         ShowDialog(dlg);
         ClickRow(dlg, row);
+        if (act)
+            act();
         const QPixmap shot = dlg.grab();
         const QString dir = QStringLiteral(SHAPEHOST_DIALOG_SCREENSHOT_DIR);
         ASSERT_TRUE(QDir().mkpath(dir));
@@ -33,7 +37,7 @@ protected:
         ASSERT_TRUE(shot.save(file)) << file.toStdString();
         const QImage image(file);
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(549, 375) * shot.devicePixelRatio());
+        EXPECT_EQ(image.size(), dlg.size() * shot.devicePixelRatio());
         // The preview holds a drawing: pixels other than white.
         const QImage& preview = dlg.ImagePreview->Image().Bitmap().Image();
         int drawn = 0;
@@ -79,6 +83,28 @@ TEST_F(DialogScreenshotTest, EveryVariantRenders)
     gcs.FCmdExecute = &cmd;
     gcs.FCmdShapes = &cmd.Shapes();
     Shoot(gcs, "template-bracket", 0);
+}
+
+// The refused out-of-range value and a long warning wrapped over lines.
+TEST_F(DialogScreenshotTest, RefusedValueAndWrappedWarning)
+{
+    const QString elbowFile = pds::host::ProgramDir() + "ShapeResources/ExpandShapes/等径圆管弯头.js";
+    auto elbow = ScriptShape(elbowFile);
+    TDlgScriptDefinedShape refused;
+    refused.FShape = elbow.get();
+    refused.FScriptShape = elbow.get();
+    Shoot(refused, "refused-out-of-range", 2, [&] { TypeValue(refused, "900"); });
+    EXPECT_FALSE(refused.Refusal().isEmpty());
+
+    // A tee whose branch would stand out of the main pipe: one of the
+    // bundled scripts' long messages.
+    auto tee = ScriptShape(pds::host::ProgramDir() + "ShapeResources/ExpandShapes/异径圆管偏心任意角度三通.js");
+    TDlgScriptDefinedShape wrapped;
+    wrapped.FShape = tee.get();
+    wrapped.FScriptShape = tee.get();
+    Shoot(wrapped, "wrapped-warning", 8, [&] { TypeValue(wrapped, "190"); });
+    EXPECT_TRUE(wrapped.lblWarning->text().contains("支管会伸出主管之外")) << wrapped.lblWarning->text().toStdString();
+    EXPECT_GT(wrapped.height(), 375);
 }
 
 } // namespace

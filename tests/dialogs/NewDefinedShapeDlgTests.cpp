@@ -10,6 +10,7 @@
 #include "touch/TcCalcEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -177,6 +178,118 @@ TEST_F(ParamDialogTest, EditorValuesOutsideTheRangeAreIgnored)
             EXPECT_EQ(dlg.gdParams->Cell(1, c.row), before);
             EXPECT_EQ(shape->ScriptShapes()->Dimensions()[c.row]->Value.toDouble(), scriptBefore);
         }
+    }
+}
+
+// Whatever reaches the editor (typed, pasted, by the pad or the knob) is
+// either the value in use or shown as refused: the cell and the shape keep
+// the value in use, the editor is marked, the warning line names the rule
+// and the value, and OK keeps the dialog open while it stands.
+TEST_F(ParamDialogTest, RefusedEditorValuesAreShownAsRefusedAndOkWaits)
+{
+    const QString script = WriteShapeScript("refused.js",
+                                            "AddDimFloat('L', 'Length', 600, 5000, 0.5);\n"
+                                            "AddDimInt('N', 'Pieces', 4, 100, 2);");
+    enum TEntry { Typed, TypedEnter, Pasted, Pad };
+    struct TCase {
+        const char* Name;
+        int Row;
+        QString Text;
+        TEntry Entry;
+        QString InUse;         // the value the cell shows and the shape has
+        QStringList Warning;   // the warning line holds these
+    };
+    // Typed keys reach the handler one by one: a prefix that is a good value
+    // is used until a key makes it refused ("6000" in use at "600").
+    const TCase cases[] = {
+        {"AboveMax", 0, "6000", Typed, "600", {"Length", "0.5", "5000", "6000", "600"}},
+        {"AboveMaxEnter", 0, "6000", TypedEnter, "600", {"5000", "6000"}},
+        {"BelowMin", 0, "0.4", Typed, "600", {"0.5", "0.4"}},
+        {"NoNumber", 0, "12x", Pasted, "600", {"12x"}},
+        {"PadAboveMax", 0, "6000", Pad, "600", {"5000", "6,000"}},
+        {"PointInAnInteger", 1, "5.5", Typed, "5", {"Pieces", "整数", "5.5"}},
+        {"PastedPointInAnInteger", 1, "5.5", Pasted, "4", {"整数", "5.5", "4"}},
+        {"PointAloneInAnInteger", 1, "5.", Typed, "5", {"整数"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto shape = ScriptShape(script);
+        const QString& inUse = c.InUse;
+        bool stillOpen = false;
+        QString warning;
+        QString cell;
+        QColor base;
+        testsupport::RunModalAs<TDlgScriptDefinedShape>([&](TDlgScriptDefinedShape* dlg) {
+            ClickRow(*dlg, c.Row);
+            switch (c.Entry) {
+            case Typed:
+            case TypedEnter: TypeValue(*dlg, c.Text); break;
+            case Pasted:
+                QApplication::clipboard()->setText(c.Text);
+                dlg->CalcEditInput->selectAll();
+                QTest::keyClick(dlg->CalcEditInput, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case Pad: {
+                // The pad's OK hands its value to the edit as the drop-down does.
+                dlg->CalcEditInput->SetValue(dlg->CalcEditInput->NormalizeValue(c.Text.toDouble()));
+                break;
+            }
+            }
+            base = dlg->CalcEditInput->palette().color(QPalette::Base);
+            if (c.Entry == TypedEnter)
+                QTest::keyClick(dlg->CalcEditInput, Qt::Key_Return);
+            else
+                QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+            stillOpen = dlg->isVisible();
+            warning = dlg->lblWarning->text();
+            cell = dlg->gdParams->Cell(1, c.Row);
+            dlg->btnCancel->click();
+        });
+        TDlgScriptDefinedShape dlg;
+        EXPECT_FALSE(dlg.GetShapeParams(shape.get()));
+        EXPECT_TRUE(stillOpen);
+        for (const QString& part : c.Warning)
+            EXPECT_TRUE(warning.contains(part)) << warning.toStdString() << " lacks " << part.toStdString();
+        EXPECT_EQ(cell, inUse);
+        EXPECT_NE(base, QColor(Qt::white));
+        EXPECT_EQ(shape->ScriptShapes()->Dimensions()[c.Row]->Value.toDouble(), inUse.toDouble());
+    }
+}
+
+// A refused value is dropped with its row: typing a good value after it
+// unmarks the editor, and the value is used.
+TEST_F(ParamDialogTest, AGoodValueAfterARefusedOneIsUsed)
+{
+    auto dlg = Open();
+    ClickRow(*dlg, 0);
+    TypeValue(*dlg, "99999");
+    ASSERT_FALSE(dlg->Refusal().isEmpty());
+    TypeValue(*dlg, "190");
+    EXPECT_TRUE(dlg->Refusal().isEmpty());
+    EXPECT_EQ(dlg->gdParams->Cell(1, 0), "190");
+    EXPECT_EQ(ScriptValue("RadiusOuter"), 190);
+}
+
+// A message longer than the line wraps over as many lines as it needs; the
+// form grows to show them all above its bottom strip, and shrinks back.
+TEST_F(ParamDialogTest, LongWarningsWrapAndTheFormGrowsToShowThem)
+{
+    const QString longText = "弯曲角度必须小于(节数-1)×180°，请增加节数或减小弯曲角度后再按确定；"
+                             "节数至少为2，半圆周等分数至少为1，板厚不能小于0";
+    auto dlg = Open();
+    for (const QString& text : {longText, longText + longText, QString("短"), QString()}) {
+        SCOPED_TRACE(text.toStdString());
+        dlg->SetWarning(text);
+        const QLabel* line = dlg->lblWarning;
+        EXPECT_EQ(line->text(), text);
+        EXPECT_TRUE(line->wordWrap());
+        EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+        EXPECT_LE(line->geometry().bottom(), dlg->pnBottom->y());
+        EXPECT_EQ(dlg->pnBottom->geometry().bottom(), dlg->height() - 1);
+        if (text.size() < 5)
+            EXPECT_EQ(dlg->height(), 375);
+        else
+            EXPECT_GT(dlg->height(), 375);
     }
 }
 

@@ -256,6 +256,35 @@ TEST_F(GcsDialogTest, HoleWiderThanThePlateIsRefusedAsAnyRejectedValue)
     EXPECT_EQ(Plate->Document()->FindSizeParam(103)->GetValue(), 40);
 }
 
+// A value the solver refuses, then OK (clicked, or Enter in the editor):
+// the dialog stays open with the solver's message, and no part is made
+// with the value that was in use before.
+TEST_F(GcsDialogTest, OkWithAValueTheSolverRefusesKeepsTheDialogOpen)
+{
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "OK clicked");
+        bool stillOpen = false;
+        QString warning;
+        testsupport::RunModal([&](QDialog* d) {
+            auto* dlg = static_cast<TDlgGcsTemplate*>(d);
+            ClickRow(*dlg, 0);
+            TypeValue(*dlg, "-30");
+            if (enter)
+                QTest::keyClick(dlg->CalcEditInput, Qt::Key_Return);
+            else
+                QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+            stillOpen = dlg->isVisible();
+            warning = dlg->lblWarning->text();
+            dlg->btnCancel->click();
+        });
+        EXPECT_FALSE(Dlg.GetShapeParams(Plate.get()));
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(warning, "参数无效，请正确输入参数！");
+        EXPECT_EQ(Cmd.Calls, 0);
+        EXPECT_EQ(Width(), 200);
+    }
+}
+
 TEST_F(GcsDialogTest, EnterAppliesThePendingValueBeforeSavingAndDefinesThePart)
 {
     testsupport::RunModal([](QDialog* d) {

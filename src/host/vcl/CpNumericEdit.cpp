@@ -232,8 +232,10 @@ bool TCpNumericEdit::AcceptsChar(QChar c) const
         return true;
     if (c == fs.ThousandSeparator)
         return true;
+    // The point goes into the text of an integers-only edit too: swallowed,
+    // "5.5" would become 55 without a word; the owner refuses the text.
     if (c == fs.DecimalSeparator)
-        return !FIntegersOnly;
+        return true;
     if (c == QLatin1Char('e') || c == QLatin1Char('E'))
         return !FIntegersOnly;
     return false;

@@ -234,8 +234,10 @@ TEST_F(CpNumericEditTest, TypingAcceptsOnlyNumberCharacters)
     EXPECT_EQ(edit.text(), "12.5");
     edit.setText("");
     edit.SetIntegersOnly(true);
-    QTest::keyClicks(&edit, "12.5");
-    EXPECT_EQ(edit.text(), "125");
+    // The point stays in the text for the owner to refuse: swallowed, it
+    // would make 125 of 12.5.
+    QTest::keyClicks(&edit, "12.5x");
+    EXPECT_EQ(edit.text(), "12.5");
     edit.setText("");
     edit.SetIntegersOnly(false);
     QTest::keyClick(&edit, Qt::Key_3);
