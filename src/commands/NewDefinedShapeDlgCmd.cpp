@@ -77,11 +77,12 @@ QString ErrorText(const std::exception& Error)
 
 void ScaleShapesForUnits(host::TGksShapeList& Shapes)
 {
-    if (!host::AppSys().GetUnitConfig().Inch)
+    const host::TUnitConfig unit = host::AppSys().GetUnitConfig();
+    if (!unit.Inch)
         return;
     for (host::TGksShape* shape : Shapes)
         if (shape)
-            shape->Scale(25.4);
+            shape->Scale(unit.MillimetresPerUnit());
 }
 
 bool IsRejectedDefinition(const host::TDefinePartResult& Result)

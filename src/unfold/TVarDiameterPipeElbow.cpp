@@ -141,17 +141,21 @@ void TVarDiameterPipeElbow::ExplodeCone(TUnfoldPattern& pattern, double X, doubl
     pattern.AddBand(base, top);
 
     // Marks group by group, left half k = 1 ... N then right half k = 1 ... N − 1.
+    // A mark across cut `to` is kept within the element lines on both sides
+    // of the cut, the one from curve `from` and the one on to curve to + 1.
     auto marks = [&](int from, int to, bool centred) {
-        auto one = [&](const TPoint2D& p, const TPoint2D& q) {
+        auto one = [&](const std::vector<TPointList>& side, int k) {
+            const TPoint2D& p = side[from][k];
+            const TPoint2D& q = side[to][k];
             if (centred)
-                pattern.AddCenterMarkLine(p, q);
+                pattern.AddCenterMarkLine(p, q, q.DistanceTo(side[to + 1][k]));
             else
                 pattern.AddMarkLine(p, q);
         };
         for (int k = 1; k <= FN; ++k)
-            one(left[from][k], left[to][k]);
+            one(left, k);
         for (int k = 1; k < FN; ++k)
-            one(right[from][k], right[to][k]);
+            one(right, k);
     };
     marks(1, 0, false); // base ticks pointing into the first piece
     for (int c = 1; c < Fm; ++c)

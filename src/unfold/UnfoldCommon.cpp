@@ -1,6 +1,8 @@
 // Shared routines and building blocks of the unfolding shapes.
 #include "unfold/UnfoldCommon.h"
 
+#include "host/app/Kqapplc.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -129,18 +131,30 @@ void TDimensionCheck::Fail(const QString& message) const
 // ---------------------------------------------------------------------------
 // Marker lines and triangles
 
+double MarkLineLength()
+{
+    return MarkLineLengthMm / host::AppSys().GetUnitConfig().MillimetresPerUnit();
+}
+
+double TickLengthOn(double lineLength)
+{
+    return std::min(MarkLineLength(), lineLength / 3.0);
+}
+
 std::unique_ptr<TGksLine> NewMarkLine(const TPoint2D& P, const TPoint2D& Q)
 {
     const TPoint2D u = UnitTowards(P, Q, "a marker line");
-    auto line = std::make_unique<TGksLine>(Q, Q + u * MarkLineLength);
+    auto line = std::make_unique<TGksLine>(Q, Q + u * TickLengthOn(P.DistanceTo(Q)));
     line->SetLayer(MarkLineLayer);
     return line;
 }
 
-std::unique_ptr<TGksLine> NewCenterMarkLine(const TPoint2D& P, const TPoint2D& Q)
+std::unique_ptr<TGksLine> NewCenterMarkLine(const TPoint2D& P, const TPoint2D& Q, double farLength)
 {
     const TPoint2D u = UnitTowards(P, Q, "a centre marker line");
-    auto line = std::make_unique<TGksLine>(Q + u * CenterMarkHalfLength, Q - u * CenterMarkHalfLength);
+    const double h = std::min({CenterMarkHalfLengthMm / host::AppSys().GetUnitConfig().MillimetresPerUnit(),
+                               P.DistanceTo(Q) / 3.0, farLength / 3.0});
+    auto line = std::make_unique<TGksLine>(Q + u * h, Q - u * h);
     line->SetLayer(MarkLineLayer);
     return line;
 }
@@ -150,9 +164,9 @@ void AddMarkLine(TGksShapeList& AShapes, const TPoint2D& P, const TPoint2D& Q)
     AShapes.Add(NewMarkLine(P, Q).release());
 }
 
-void AddCenterMarkLine(TGksShapeList& AShapes, const TPoint2D& P, const TPoint2D& Q)
+void AddCenterMarkLine(TGksShapeList& AShapes, const TPoint2D& P, const TPoint2D& Q, double farLength)
 {
-    AShapes.Add(NewCenterMarkLine(P, Q).release());
+    AShapes.Add(NewCenterMarkLine(P, Q, farLength).release());
 }
 
 TPoint2D CalcTrianglePoint(const TPoint2D& P1, const TPoint2D& P2, double A, double C, double B, bool Left)
@@ -380,19 +394,20 @@ void TUnfoldPattern::AddMarkLine(const TPoint2D& P, const TPoint2D& Q)
     Push(NewMarkLine(P, Q));
 }
 
-void TUnfoldPattern::AddCenterMarkLine(const TPoint2D& P, const TPoint2D& Q)
+void TUnfoldPattern::AddCenterMarkLine(const TPoint2D& P, const TPoint2D& Q, double farLength)
 {
-    Push(NewCenterMarkLine(P, Q));
+    Push(NewCenterMarkLine(P, Q, farLength));
 }
 
 void TUnfoldPattern::AddTickPair(const TPoint2D& P, const TPoint2D& Q)
 {
     // One direction serves both ticks: the one at P points along −u.
     const TPoint2D u = UnitTowards(P, Q, "a marker line");
-    auto atQ = std::make_unique<TGksLine>(Q, Q + u * MarkLineLength);
+    const double tick = TickLengthOn(P.DistanceTo(Q));
+    auto atQ = std::make_unique<TGksLine>(Q, Q + u * tick);
     atQ->SetLayer(MarkLineLayer);
     Push(std::move(atQ));
-    auto atP = std::make_unique<TGksLine>(P, P - u * MarkLineLength);
+    auto atP = std::make_unique<TGksLine>(P, P - u * tick);
     atP->SetLayer(MarkLineLayer);
     Push(std::move(atP));
 }

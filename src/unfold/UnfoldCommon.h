@@ -41,10 +41,20 @@ using TLengthList = std::vector<double>;
 
 // Layer of the marker lines.
 inline constexpr int MarkLineLayer = 15;
-// Length of a tick at one end of an element line.
-inline constexpr double MarkLineLength = 10.0;
-// Half the length of a mark centred on a point (the mark is 20 long).
-inline constexpr double CenterMarkHalfLength = 10.0;
+// Length of a tick at one end of an element line, in millimetres.
+inline constexpr double MarkLineLengthMm = 10.0;
+// Half the length of a mark centred on a point, in millimetres (the mark is
+// 20 mm long).
+inline constexpr double CenterMarkHalfLengthMm = 10.0;
+
+// The tick length in drawing units: 10 mm in the host's unit (the unit
+// configuration's MillimetresPerUnit, by which an inch host scales the
+// pattern afterwards), so a tick is 10 mm on the part in either unit.
+double MarkLineLength();
+// The tick on an element line `lineLength` long: MarkLineLength(), but never
+// more than a third of the line, so the ticks at its two ends lie on the line
+// (inside the part) and apart.
+double TickLengthOn(double lineLength);
 
 // ---------------------------------------------------------------------------
 // Errors
@@ -101,13 +111,18 @@ inline bool IsFinitePoint(const host::TPoint2D& p)
 // ---------------------------------------------------------------------------
 // The three unit-level routines shared by the unfolding shapes
 
-// Appends to AShapes a 10-unit marker line on layer 15 that starts at Q and
-// points towards P. Raises EUnfoldError when P and Q coincide.
+// Appends to AShapes a marker line on layer 15 that starts at Q and points
+// towards P, TickLengthOn(|P Q|) long (10 mm, at most a third of P Q): P Q is
+// the element line it marks. Raises EUnfoldError when P and Q coincide.
 void AddMarkLine(host::TGksShapeList& AShapes, const host::TPoint2D& P, const host::TPoint2D& Q);
-// Appends to AShapes a 20-unit marker line on layer 15 centred on Q along the
-// direction from Q to P (from Q + 10·u to Q − 10·u). Raises EUnfoldError when
-// P and Q coincide.
-void AddCenterMarkLine(host::TGksShapeList& AShapes, const host::TPoint2D& P, const host::TPoint2D& Q);
+// Appends to AShapes a marker line on layer 15 centred on Q along the
+// direction u from Q to P (from Q + h·u to Q − h·u). Q lies on a cut between
+// two pieces: P Q is the element line on one side, `farLength` the length of
+// the element line that goes on from Q on the other; h is 10 mm but at most a
+// third of either line, so each half stays on its own piece. Raises
+// EUnfoldError when P and Q coincide.
+void AddCenterMarkLine(host::TGksShapeList& AShapes, const host::TPoint2D& P, const host::TPoint2D& Q,
+                       double farLength = HUGE_VAL);
 
 // The third vertex X of the triangle P1, P2, X. A and B are the lengths of
 // the two sides that meet at P2 (normally |P1 P2| and |P2 X|, in either
@@ -122,7 +137,8 @@ host::TPoint2D CalcTrianglePoint(const host::TPoint2D& P1, const host::TPoint2D&
 // The new kernel marker lines, owned by the caller (the same lines the two
 // routines above append).
 std::unique_ptr<host::TGksLine> NewMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q);
-std::unique_ptr<host::TGksLine> NewCenterMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q);
+std::unique_ptr<host::TGksLine> NewCenterMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q,
+                                                  double farLength = HUGE_VAL);
 
 // ---------------------------------------------------------------------------
 // Shared geometry
@@ -243,10 +259,10 @@ public:
     // without marker lines.
     host::TGksLwPolyline* AddHoleOutline(const TPointList& points) { return AddOutline(points, 0); }
 
-    // The 10-unit tick at Q pointing towards P (as AddMarkLine).
+    // The tick at Q pointing towards P (as AddMarkLine).
     void AddMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q);
-    // The 20-unit mark centred on Q along Q -> P (as AddCenterMarkLine).
-    void AddCenterMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q);
+    // The mark centred on Q along Q -> P (as AddCenterMarkLine).
+    void AddCenterMarkLine(const host::TPoint2D& P, const host::TPoint2D& Q, double farLength = HUGE_VAL);
     // A tick at each end of the element line P Q: first the one at Q
     // (AddMarkLine(P, Q)), then the one at P (AddMarkLine(Q, P)).
     void AddTickPair(const host::TPoint2D& P, const host::TPoint2D& Q);

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 namespace pds::testing {
@@ -160,6 +162,55 @@ int CheckSoundPattern(const host::TGksShapeList& shapes)
         EXPECT_FALSE(definer.Result(i)->IsRejected())
             << "part " << i << " rejected, flags 0x" << std::hex << definer.Result(i)->Flags();
     return definer.ResultCount();
+}
+
+namespace {
+
+double DistanceToSegment(const host::TPoint2D& p, const host::TPoint2D& a, const host::TPoint2D& b)
+{
+    const host::TPoint2D ab = b - a;
+    const double len2 = ab.X * ab.X + ab.Y * ab.Y;
+    const double t = len2 > 0 ? std::clamp(((p.X - a.X) * ab.X + (p.Y - a.Y) * ab.Y) / len2, 0.0, 1.0) : 0.0;
+    return p.DistanceTo(a + ab * t);
+}
+
+// Inside the closed polygon, or within `tol` of its edge.
+bool InsideOrOn(const host::TPoint2D& p, const host::TDynPoints2D& poly, double tol)
+{
+    bool inside = false;
+    const size_t n = poly.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const host::TPoint2D& a = poly[i];
+        const host::TPoint2D& b = poly[j];
+        if (DistanceToSegment(p, a, b) <= tol)
+            return true;
+        if ((a.Y > p.Y) != (b.Y > p.Y) && p.X < a.X + (p.Y - a.Y) * (b.X - a.X) / (b.Y - a.Y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+} // namespace
+
+void ExpectMarksInsideTheirParts(const host::TGksShapeList& shapes, double longest)
+{
+    std::vector<host::TDynPoints2D> outlines;
+    for (int i = 0; i < shapes.Count(); ++i)
+        if (const auto* curve = dynamic_cast<const host::TGksCurve*>(shapes.Items(i)); curve && curve->IsClosed())
+            outlines.push_back(curve->GetCurvePoints(1e-4));
+    for (int i = 0; i < shapes.Count(); ++i) {
+        const auto* line = dynamic_cast<const host::TGksLine*>(shapes.Items(i));
+        if (!line || line->GetLayer() != 15)
+            continue;
+        const host::TPoint2D a = line->GetStartPoint(), b = line->GetEndPoint();
+        EXPECT_LE(a.DistanceTo(b), longest * (1 + 1e-9)) << "mark " << i;
+        const double tol = 1e-6 * std::max(1.0, std::max(std::abs(a.X), std::abs(a.Y)));
+        const bool inside = std::any_of(outlines.begin(), outlines.end(), [&](const host::TDynPoints2D& poly) {
+            return InsideOrOn(a, poly, tol) && InsideOrOn(b, poly, tol);
+        });
+        EXPECT_TRUE(inside) << "mark " << i << " (" << a.X << ", " << a.Y << ")-(" << b.X << ", " << b.Y
+                            << ") is not inside one part";
+    }
 }
 
 } // namespace pds::testing

@@ -8,6 +8,7 @@
 
 #include "ScriptTestSupport.h"
 #include "host/app/Kqapplc.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace pds::testing {
 namespace {
@@ -111,6 +113,56 @@ TEST_F(ExpandScripts, PreviewAndEveryAnnotationDrawInsideTheCanvas)
                 EXPECT_LT(call.Args[0], 190);
                 EXPECT_LT(call.Args[1], 185);
             }
+        }
+    }
+}
+
+// Marks are 10 mm long, in a millimetre host and in an inch host (whose
+// pattern the duct command scales by 25.4 afterwards), and never longer than
+// a third of the element line they mark: every mark lies inside its part,
+// short element lines (tight elbows, short branches, flat cones) included.
+TEST_F(ExpandScripts, MarksAreTenMillimetresAndLieInsideTheirParts)
+{
+    struct Case {
+        QString file;
+        TValues changes;
+    };
+    std::vector<Case> cases;
+    for (const QString& file : ExpandShapeScripts())
+        cases.push_back({file, {}});
+    const std::vector<Case> shortElements = {
+        {"等径圆管弯头.js", {{"BendR", 152}}},
+        {"等径圆管弯头.js", {{"BendR", 160}, {"Pieces", 12}}},
+        {"渐缩变径圆管虾米弯头.js", {{"BendR", 202}, {"Pieces", 8}}},
+        {"偏心直角斜圆锥渐缩变径虾米弯头.js", {{"BendR", 252}, {"Pieces", 8}}},
+        {"正圆锥管.js", {{"Height", 3}}},
+        {"平口偏心圆锥台.js", {{"Height", 3}, {"Offset", 0}}},
+        {"平口偏心圆锥台.js", {{"TopR", 296}, {"Height", 3}, {"Offset", 1}}},
+        {"底口倾斜偏心圆锥台.js", {{"Height", 12}, {"Angle", 1}}},
+        {"平口双偏心圆方锥台.js", {{"Height", 3}}},
+        {"平口双偏心方圆锥台.js", {{"Height", 3}}},
+        {"平口任意偏心矩形锥管.js", {{"Height", 3}}},
+        {"等径圆管任意角度三通.js", {{"BranchLen", 170}, {"BranchAngle", 90}}},
+        {"异径圆管任意角度三通.js", {{"BranchLen", 215}, {"BranchAngle", 90}}},
+        {"长圆管长向之字形弯头.js", {{"MiddleHeight", 3}}},
+    };
+    cases.insert(cases.end(), shortElements.begin(), shortElements.end());
+    for (const bool inch : {false, true}) {
+        testsupport::THostUnit unit(inch);
+        for (const Case& c : cases) {
+            TDuctScript s(c.file);
+            ASSERT_TRUE(s.Loaded());
+            TValues values = ValuesOf(s, c.changes);
+            if (inch) // the same piece measured in inches
+                for (auto& [name, value] : values)
+                    if (!name.contains("Angle") && name != "Pieces" && name != "Divisions")
+                        value /= 25.4;
+            SCOPED_TRACE(Trace(c.file, values) + (inch ? " in inches" : ""));
+            s.Set(values);
+            QString message;
+            EXPECT_TRUE(s.Valid(&message)) << message.toStdString();
+            auto shapes = s.Pattern();
+            ExpectMarksInsideTheirParts(*shapes, inch ? 20 / 25.4 : 20);
         }
     }
 }

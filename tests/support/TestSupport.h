@@ -1,5 +1,7 @@
 #pragma once
 // Harness helpers shared by the test binaries.
+#include "host/app/Kqapplc.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,6 +43,22 @@ private:
     const char* FName;
     bool FHad;
     QByteArray FOld;
+};
+
+// Sets the host's unit configuration to inches or millimetres while it
+// lives and puts the one it found back afterwards.
+class THostUnit {
+public:
+    explicit THostUnit(bool inch) : FSaved(pds::host::AppSys().GetUnitConfig())
+    {
+        pds::host::AppSys().SetUnitConfig({inch});
+    }
+    THostUnit(const THostUnit&) = delete;
+    THostUnit& operator=(const THostUnit&) = delete;
+    ~THostUnit() { pds::host::AppSys().SetUnitConfig(FSaved); }
+
+private:
+    pds::host::TUnitConfig FSaved;
 };
 
 } // namespace testsupport

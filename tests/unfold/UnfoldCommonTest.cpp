@@ -4,6 +4,7 @@
 #include "unfold/UnfoldTestSupport.h"
 
 #include "support/GeometryAsserts.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,26 @@ using unfoldtest::AsLine;
 using unfoldtest::AsPolyline;
 using unfoldtest::TShapes;
 
-TEST(UnfoldMarkLines, TickStartsAtQAndPointsTowardsP)
+TEST(UnfoldMarkLines, TickStartsAtQAndPointsTowardsPTenMillimetresAtMostAThirdOfTheLine)
 {
     struct Case {
+        bool inch;
         TPoint2D P, Q, start, end;
     };
+    const double inchTick = 10.0 / 25.4; // the inch host scales the pattern by 25.4 afterwards
     const Case cases[] = {
-        {{0, 100}, {0, 0}, {0, 0}, {0, 10}},
-        {{0, 5}, {0, 0}, {0, 0}, {0, 10}}, // shorter than the tick: still 10 long
-        {{-30, 40}, {0, 0}, {0, 0}, {-6, 8}},
-        {{13, 7}, {10, 3}, {10, 3}, {16, 11}},
+        {false, {0, 100}, {0, 0}, {0, 0}, {0, 10}},
+        {false, {-30, 40}, {0, 0}, {0, 0}, {-6, 8}},
+        {false, {40, 43}, {10, 3}, {10, 3}, {16, 11}},
+        // A line shorter than three ticks gets a third of its length, so the
+        // ticks at its two ends stay on it.
+        {false, {0, 5}, {0, 0}, {0, 0}, {0, 5.0 / 3}},
+        {false, {13, 7}, {10, 3}, {10, 3}, {11, 3 + 4.0 / 3}},
+        {true, {0, 100}, {0, 0}, {0, 0}, {0, inchTick}},
+        {true, {0, 1}, {0, 0}, {0, 0}, {0, 1.0 / 3}},
     };
     for (const Case& c : cases) {
+        testsupport::THostUnit unit(c.inch);
         TShapes shapes;
         AddMarkLine(shapes.List, c.P, c.Q);
         ASSERT_EQ(shapes.Count(), 1);
@@ -42,19 +51,33 @@ TEST(UnfoldMarkLines, TickStartsAtQAndPointsTowardsP)
     }
 }
 
-TEST(UnfoldMarkLines, CenterMarkIsTwentyLongCentredOnQ)
+TEST(UnfoldMarkLines, CenterMarkIsTwentyMillimetresCentredOnQWithinBothLines)
 {
-    TShapes shapes;
-    AddCenterMarkLine(shapes.List, {30, 0}, {10, 0});
-    AddCenterMarkLine(shapes.List, {10, 100}, {10, 0});
-    ASSERT_EQ(shapes.Count(), 2);
-    const host::TGksLine* a = AsLine(shapes[0]);
-    EXPECT_EQ(a->GetLayer(), 15);
-    ExpectPoint(a->GetStartPoint(), {20, 0}, 1e-12);
-    ExpectPoint(a->GetEndPoint(), {0, 0}, 1e-12);
-    const host::TGksLine* b = AsLine(shapes[1]);
-    ExpectPoint(b->GetStartPoint(), {10, 10}, 1e-12);
-    ExpectPoint(b->GetEndPoint(), {10, -10}, 1e-12);
+    struct Case {
+        bool inch;
+        TPoint2D P, Q;
+        double farLength;
+        TPoint2D start, end;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {false, {40, 0}, {10, 0}, inf, {20, 0}, {0, 0}},
+        {false, {10, 100}, {10, 0}, inf, {10, 10}, {10, -10}},
+        // Each half at most a third of the element line on its side of Q.
+        {false, {30, 0}, {10, 0}, inf, {10 + 20.0 / 3, 0}, {10 - 20.0 / 3, 0}},
+        {false, {10, 100}, {10, 0}, 6, {10, 2}, {10, -2}},
+        {true, {10, 100}, {10, 0}, inf, {10, 10 / 25.4}, {10, -10 / 25.4}},
+    };
+    for (const Case& c : cases) {
+        testsupport::THostUnit unit(c.inch);
+        TShapes shapes;
+        AddCenterMarkLine(shapes.List, c.P, c.Q, c.farLength);
+        ASSERT_EQ(shapes.Count(), 1);
+        const host::TGksLine* a = AsLine(shapes[0]);
+        EXPECT_EQ(a->GetLayer(), 15);
+        ExpectPoint(a->GetStartPoint(), c.start, 1e-12);
+        ExpectPoint(a->GetEndPoint(), c.end, 1e-12);
+    }
 }
 
 TEST(UnfoldMarkLines, CoincidentPointsRaiseAndAppendNothing)
@@ -161,11 +184,12 @@ TEST(UnfoldPatternBuilder, OutlinesTicksAndStripsInOrder)
         ExpectPoint(outline->GetPoint(i), expected[static_cast<size_t>(i)], 1e-12);
         EXPECT_EQ(outline->GetBulge(i), 0.0);
     }
-    // Tick pair of element line 1: first at the cut end, then at the top end.
+    // Tick pair of element line 1: first at the cut end, then at the top end;
+    // the line is 4 long, so each tick is a third of it.
     ExpectPoint(AsLine(shapes[2])->GetStartPoint(), {15, -4}, 1e-12);
-    ExpectPoint(AsLine(shapes[2])->GetEndPoint(), {15, 6}, 1e-12);
+    ExpectPoint(AsLine(shapes[2])->GetEndPoint(), {15, -4 + 4.0 / 3}, 1e-12);
     ExpectPoint(AsLine(shapes[3])->GetStartPoint(), {15, 0}, 1e-12);
-    ExpectPoint(AsLine(shapes[3])->GetEndPoint(), {15, -10}, 1e-12);
+    ExpectPoint(AsLine(shapes[3])->GetEndPoint(), {15, -4.0 / 3}, 1e-12);
 }
 
 TEST(UnfoldPatternBuilder, NonFiniteCoordinateRaisesAndAppendsNothing)

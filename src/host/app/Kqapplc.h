@@ -36,6 +36,9 @@ using TMessageSink = std::function<void(const QString& text, int flags)>;
 // The host's unit configuration; the module reads the inch flag only.
 struct TUnitConfig {
     bool Inch = false;   // the host works in inches (drawing units in mm otherwise)
+    // Millimetres in one drawing unit: 25.4 in an inch host, else 1. Shapes
+    // computed in drawing units are scaled by it before parts are made.
+    double MillimetresPerUnit() const { return Inch ? 25.4 : 1.0; }
 };
 
 // Language ids as on Windows.
