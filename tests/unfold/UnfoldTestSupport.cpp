@@ -1,5 +1,7 @@
 #include "unfold/UnfoldTestSupport.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 
@@ -138,16 +140,18 @@ void ExpectStripTicks(const TShapes& shapes, int from, const TStripView& strip)
     for (int m = 1; m < n; ++m) {
         const TGksLine& atCut = shapes.Line(from + 2 * (m - 1));
         const TGksLine& atTop = shapes.Line(from + 2 * (m - 1) + 1);
-        for (const TGksLine* l : {&atCut, &atTop}) {
-            EXPECT_EQ(l->GetLayer(), 15);
-            EXPECT_NEAR(l->Length(), 10.0, 1e-9);
-        }
         const TPoint2D top = strip.Top[static_cast<size_t>(m)];
         const TPoint2D cut = strip.Cut[static_cast<size_t>(m)];
+        // 10 long, or a third of an element line shorter than 30.
+        const double tick = std::min(10.0, (top.Y - cut.Y) / 3);
+        for (const TGksLine* l : {&atCut, &atTop}) {
+            EXPECT_EQ(l->GetLayer(), 15);
+            EXPECT_NEAR(l->Length(), tick, 1e-9);
+        }
         EXPECT_EQ(atCut.GetStartPoint(), cut) << "element line " << m;
-        EXPECT_NEAR(atCut.GetEndPoint().Y, cut.Y + 10.0, 1e-9);
+        EXPECT_NEAR(atCut.GetEndPoint().Y, cut.Y + tick, 1e-9);
         EXPECT_EQ(atTop.GetStartPoint(), top) << "element line " << m;
-        EXPECT_NEAR(atTop.GetEndPoint().Y, top.Y - 10.0, 1e-9);
+        EXPECT_NEAR(atTop.GetEndPoint().Y, top.Y - tick, 1e-9);
     }
 }
 
