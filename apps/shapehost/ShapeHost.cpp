@@ -77,12 +77,13 @@ QString UselessOption(const TParsedArgs& args)
 {
     const bool png = args.Option("--png").has_value();
     if (args.HasFlag("--dims"))
-        for (const char* option : {"--json", "--dxf", "--png", "--size", "--tips"})
+        for (const char* option : {"--json", "--dxf", "--png", "--outline-png", "--size", "--tips"})
             if (args.Option(option))
                 return QString("--dims lists the dimensions only, so %1 would write nothing").arg(option);
-    for (const char* option : {"--size", "--tips"})
-        if (args.Option(option) && !png)
-            return QString("%1 belongs to the preview, which only --png writes").arg(option);
+    if (args.Option("--tips") && !png)
+        return QString("--tips belongs to the preview, which only --png writes");
+    if (args.Option("--size") && !png && !args.Option("--outline-png"))
+        return QString("--size belongs to the pictures, which only --png and --outline-png write");
     return QString();
 }
 

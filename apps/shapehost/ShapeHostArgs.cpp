@@ -14,9 +14,9 @@ const QList<TVerbSyntax>& VerbSyntaxes()
 {
     static const QList<TVerbSyntax> verbs = {
         {"info", 0, 0, false, {}, {}, "shapehost info"},
-        {"shape", 1, 1, true, {"--dims", "--inch"}, {"--json", "--dxf", "--png", "--size", "--tips"},
+        {"shape", 1, 1, true, {"--dims", "--inch"}, {"--json", "--dxf", "--png", "--outline-png", "--size", "--tips"},
          "shapehost shape FILE [NAME=VALUE ...] [--dims] [--json OUT] [--dxf OUT] [--png OUT] "
-         "[--size WxH] [--tips N] [--inch]"},
+         "[--outline-png OUT] [--size WxH] [--tips N] [--inch]"},
         {"template", 1, 1, false, {}, {"--json", "--dxf"},
          "shapehost template REQUEST.json|REQUEST.xml [--json OUT] [--dxf OUT]"},
         {"parts", 1, 1, false, {}, {}, "shapehost parts DRAWING.dxf"},

@@ -3,6 +3,7 @@
 #include "ShapeHost.h"
 #include "host/gks/Cadgks.h"
 #include "host/gks/GksDump.h"
+#include "host/preview/CaddrawPreview.h"
 #include "host/vcl/Graphics.h"
 #include "shapes/uDefinedShapes.h"
 
@@ -21,6 +22,10 @@ namespace {
 // The size of the dimension dialog's preview.
 constexpr int DefaultPreviewWidth = 190;
 constexpr int DefaultPreviewHeight = 185;
+
+// The size of the outline's picture.
+constexpr int DefaultOutlineWidth = 1200;
+constexpr int DefaultOutlineHeight = 800;
 
 constexpr double MillimetresPerInch = 25.4;
 
@@ -138,17 +143,72 @@ int WriteShapes(host::TGksShapes& shapes, const TParsedArgs& args, bool defaultT
     return ExitOk;
 }
 
+namespace {
+
+// The picture size --size asks for, `fallback` without it; none (after a
+// usage error) for a size that is no WIDTHxHEIGHT.
+std::optional<QSize> PictureSize(const TParsedArgs& args, const QSize& fallback, FILE* err)
+{
+    const auto text = args.Option("--size");
+    if (!text)
+        return fallback;
+    const std::optional<QSize> parsed = ParseSize(*text);
+    if (!parsed)
+        PrintError(err, QString("--size wants WIDTHxHEIGHT in pixels (1 to 10000), not '%1'").arg(*text));
+    return parsed;
+}
+
+bool HasGuiApplication(const char* option, FILE* err)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return true;
+    PrintError(err, QString("%1 needs the graphical application object, which this program was not started with")
+                        .arg(option));
+    return false;
+}
+
+// Writes the image as PNG to `target` (or `out` for "-"); `what` names it in
+// an error.
+int WritePng(const QImage& image, const QString& target, const char* what, FILE* out, FILE* err)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        PrintError(err, QString("cannot encode the %1 as PNG").arg(what));
+        return ExitFailure;
+    }
+    QString error;
+    if (!WriteOutput(target, png, out, error)) {
+        PrintError(err, error);
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+// --outline-png: the outline fitted into the picture, black on white.
+int WriteOutlinePicture(const host::TGksShapes& shapes, const TParsedArgs& args, FILE* out, FILE* err)
+{
+    const std::optional<QSize> size = PictureSize(args, QSize(DefaultOutlineWidth, DefaultOutlineHeight), err);
+    if (!size)
+        return ExitUsage;
+    if (!HasGuiApplication("--outline-png", err))
+        return ExitFailure;
+    host::TGksShapeList list;
+    shapes.CopyToList(list);
+    const std::unique_ptr<host::TBitmap> picture =
+        host::TCADPreviewCanvas::GetThumbnail(list, size->width(), size->height(), host::clBlack);
+    return WritePng(picture->Image(), *args.Option("--outline-png"), "outline", out, err);
+}
+
+} // namespace
+
 int WritePreview(const TParsedArgs& args, int dimensionCount, const TDrawPreview& draw, FILE* out, FILE* err)
 {
-    QSize size(DefaultPreviewWidth, DefaultPreviewHeight);
-    if (const auto text = args.Option("--size")) {
-        const std::optional<QSize> parsed = ParseSize(*text);
-        if (!parsed) {
-            PrintError(err, QString("--size wants WIDTHxHEIGHT in pixels (1 to 10000), not '%1'").arg(*text));
-            return ExitUsage;
-        }
-        size = *parsed;
-    }
+    const std::optional<QSize> parsedSize = PictureSize(args, QSize(DefaultPreviewWidth, DefaultPreviewHeight), err);
+    if (!parsedSize)
+        return ExitUsage;
+    const QSize size = *parsedSize;
     std::optional<int> tips;
     if (const auto text = args.Option("--tips")) {
         bool ok = false;
@@ -161,40 +221,30 @@ int WritePreview(const TParsedArgs& args, int dimensionCount, const TDrawPreview
         }
         tips = n;
     }
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        PrintError(err, "--png needs the graphical application object, which this program was not started with");
+    if (!HasGuiApplication("--png", err))
         return ExitFailure;
-    }
 
     host::TImage image(size.width(), size.height());
     draw(image, tips);
-
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.Bitmap().Image().save(&buffer, "PNG")) {
-        PrintError(err, "cannot encode the preview as PNG");
-        return ExitFailure;
-    }
-    QString error;
-    if (!WriteOutput(*args.Option("--png"), png, out, error)) {
-        PrintError(err, error);
-        return ExitFailure;
-    }
-    return ExitOk;
+    return WritePng(image.Bitmap().Image(), *args.Option("--png"), "preview", out, err);
 }
 
 int WriteShapeOutputs(const TParsedArgs& args, int dimensionCount, const TCalcShapes& calc, const TDrawPreview& draw,
                       FILE* out, FILE* err)
 {
     const bool png = args.Option("--png").has_value();
-    if (args.Option("--json") || args.Option("--dxf") || !png) {
+    const bool outlinePng = args.Option("--outline-png").has_value();
+    if (args.Option("--json") || args.Option("--dxf") || outlinePng || !png) {
         host::TGksShapes shapes;
         calc(shapes);
         if (args.HasFlag("--inch"))
             for (const auto& s : shapes)
                 s->Scale(MillimetresPerInch);
-        if (const int code = WriteShapes(shapes, args, !png, out, err); code != ExitOk)
+        // The picture first: the DXF drawing takes the shapes over.
+        if (outlinePng)
+            if (const int code = WriteOutlinePicture(shapes, args, out, err); code != ExitOk)
+                return code;
+        if (const int code = WriteShapes(shapes, args, !png && !outlinePng, out, err); code != ExitOk)
             return code;
     }
     if (png)

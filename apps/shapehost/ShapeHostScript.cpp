@@ -77,6 +77,7 @@ int RunScriptShape(TScriptDefinedShape& shape, const TParsedArgs& args, FILE* ou
         TShapeDimensionList dims;
         shape.GetDimensions(dims);
         if (args.HasFlag("--inch") && (args.HasFlag("--dims") || (!args.Option("--json") && !args.Option("--dxf") &&
+                                                                 !args.Option("--outline-png") &&
                                                                  args.Option("--png")))) {
             PrintError(err, "--inch scales the outline, which --dims and --png alone do not write");
             return ExitUsage;

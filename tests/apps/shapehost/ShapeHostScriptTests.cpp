@@ -81,7 +81,9 @@ TEST(ShapeHostScript, ShapeFailuresGiveTheScriptsMessage)
         {{"shape", Plate(), "Height=-inf"}, ExitUsage, R"(Height takes a finite number, not "-inf")"},
         // Options that would do nothing.
         {{"shape", Plate(), "--tips", "0"}, ExitUsage, "--tips belongs to the preview, which only --png writes"},
-        {{"shape", Plate(), "--size", "90x90", "--json", "-"}, ExitUsage, "--size belongs to the preview"},
+        {{"shape", Plate(), "--size", "90x90", "--json", "-"}, ExitUsage, "--size belongs to the pictures"},
+        {{"shape", Plate(), "--tips", "0", "--outline-png", "-"}, ExitUsage, "--tips belongs to the preview"},
+        {{"shape", Plate(), "--dims", "--outline-png", "-"}, ExitUsage, "--dims lists the dimensions only"},
         {{"shape", Plate(), "--dims", "--png", "-"}, ExitUsage, "--dims lists the dimensions only, so --png"},
         {{"shape", Plate(), "--dims", "--json", "-"}, ExitUsage, "--dims lists the dimensions only, so --json"},
         {{"shape", Plate(), "--inch", "--png", "-"}, ExitUsage, "--inch scales the outline"},
@@ -160,6 +162,33 @@ TEST(ShapeHostScript, ShapeWritesDxfAndPreview)
         for (int x = 0; x < png.width(); ++x)
             dark += qGray(png.pixel(x, y)) < 64;
     EXPECT_GT(dark, 50);
+}
+
+// The outline itself as a picture, black on white, fitted into --size; no
+// dump on standard output beside it.
+TEST(ShapeHostScript, ShapeWritesItsOutlineAsAPicture)
+{
+    const QString dir = testsupport::TempDir();
+    const TRun r = RunHost({"shape", Plate(), "Width=200", "Height=50", "--outline-png", dir + "outline.png", "--size",
+                            "300x200", "--inch"});
+    ASSERT_EQ(r.Code, ExitOk) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.isEmpty());
+    QImage png(dir + "outline.png");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(300, 200));
+    // The plate, 4 times as wide as high, spans the picture's width.
+    int left = png.width(), right = -1, top = png.height(), bottom = -1;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x)
+            if (qGray(png.pixel(x, y)) < 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GT(right - left, 250);
+    EXPECT_NEAR(double(right - left) / (bottom - top), 4.0, 0.2);
 }
 
 TEST(ShapeHostScript, TemplateRequestsAsTextOrFile)

@@ -66,7 +66,8 @@ TEST(ShapeHost, HelpShowsWhatEachVerbAccepts)
     };
     const QList<TCase> cases = {
         {"info", {}, true},
-        {"shape", {"NAME=VALUE", "--dims", "--json OUT", "--dxf OUT", "--png OUT", "--size WxH", "--tips N", "--inch"},
+        {"shape", {"NAME=VALUE", "--dims", "--json OUT", "--dxf OUT", "--png OUT", "--outline-png OUT", "--size WxH",
+                   "--tips N", "--inch"},
          true},
         {"template", {"REQUEST.json|REQUEST.xml", "--json OUT", "--dxf OUT"}, true},
         {"parts", {"DRAWING.dxf"}, true},
