@@ -1,0 +1,81 @@
+#include "FuzzSupport.h"
+
+#include "host/app/Kqapplc.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <sanitizer/lsan_interface.h>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzzsupport {
+
+namespace {
+
+void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Qt keeps every font face it opens for the life of the process, out of the
+// leak checker's sight. Every installed face is opened here, once, with the
+// checker looking away, so that a face first used by an input is no leak.
+void OpenEveryFontFace()
+{
+    __lsan_disable();
+    for (const QString& family : QFontDatabase::families())
+        for (const bool bold : {false, true})
+            for (const bool italic : {false, true}) {
+                QFont font(family);
+                font.setBold(bold);
+                font.setItalic(italic);
+                QFontMetrics(font).horizontalAdvance(QStringLiteral("Ag0,中文"));
+            }
+    __lsan_enable();
+}
+
+} // namespace
+
+void Start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The fuzzer's own options stay away from Qt's option parser.
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    OpenEveryFontFace();
+    testsupport::IsolateFolders();
+    pds::host::AppSys().SetMessageSink([](const QString&, int) {});
+    qInstallMessageHandler(DropQtMessages);
+}
+
+QString TempPath(const QString& fileName)
+{
+    return testsupport::TempDir() + fileName;
+}
+
+QString WriteInput(const uint8_t* data, size_t size, const QString& fileName)
+{
+    const QString path = TempPath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Bytes(data, size)) != qint64(size))
+        Fail(QString("cannot write the input to %1").arg(path));
+    return path;
+}
+
+void Fail(const QString& what)
+{
+    std::fprintf(stderr, "fuzz: %s\n", what.toUtf8().constData());
+    std::abort();
+}
+
+} // namespace fuzzsupport

@@ -1,0 +1,44 @@
+#pragma once
+// What every fuzz target shares: one offscreen GUI application (previews and
+// texts draw on images), folders of its own for settings and user data, and
+// a quiet message sink (a fuzzer makes millions of messages).
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+namespace fuzzsupport {
+
+// Sets the process up on the first call; later calls do nothing.
+void Start();
+
+// The input as bytes.
+inline QByteArray Bytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// A path in the fuzz target's own temporary folder.
+QString TempPath(const QString& fileName);
+
+// Writes the input to TempPath(fileName) and returns that path.
+QString WriteInput(const uint8_t* data, size_t size, const QString& fileName);
+
+// Runs `body`; a refusal the code under test raises as an exception is an
+// answer, not a fault.
+template <class F>
+void Refusable(F&& body)
+{
+    try {
+        body();
+    } catch (const std::exception&) {
+    }
+}
+
+// A property the target checks does not hold: prints `what` and aborts, so
+// the fuzzer keeps the input.
+[[noreturn]] void Fail(const QString& what);
+
+} // namespace fuzzsupport

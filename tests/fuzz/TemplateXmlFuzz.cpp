@@ -1,0 +1,23 @@
+// Template requests as XML (<... Template="name"><Params><R Value="50"/>...)
+// through the template-shapes service, as `shapehost template` passes them.
+#include "FuzzSupport.h"
+
+#include "host/gks/Cadgks.h"
+#include "script/uScriptShapes.h"
+
+#include <pugixml.hpp>
+
+using namespace pds;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzsupport::Start();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(data, size) || !doc.document_element())
+        return 0;
+    fuzzsupport::Refusable([&] {
+        host::TGksShapes shapes;
+        TGksPredefinedShapes().CreateShapesFromXml(doc.document_element(), shapes);
+    });
+    return 0;
+}
