@@ -54,7 +54,10 @@ std::unique_ptr<TDefinedShape> LoadShape(const QString& fileName, QString& error
 {
     QFileInfo info(fileName);
     if (!info.exists() || !info.isFile()) {
-        error = QString("cannot read %1: no such file").arg(fileName);
+        error = QString("cannot read %1: %2")
+                    .arg(fileName, !info.exists() ? QString("no such file")
+                                       : info.isDir() ? QString("it is a folder")
+                                                      : QString("it is not a regular file"));
         return nullptr;
     }
     if (!info.isReadable()) {

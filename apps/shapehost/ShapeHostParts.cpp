@@ -16,8 +16,7 @@ namespace pds::shapehost {
 
 int RunParts(const QString& drawingFile, FILE* out, FILE* err)
 {
-    const QFileInfo info(drawingFile);
-    if (!info.exists() || !info.isFile()) {
+    if (!QFileInfo::exists(drawingFile)) {
         PrintError(err, QString("cannot read %1: no such file").arg(drawingFile));
         return ExitFailure;
     }

@@ -121,7 +121,8 @@ int RunTemplate(const TParsedArgs& args, FILE* out, FILE* err)
 {
     const QString request = args.Positional[0];
     QString text = request;
-    if (QFileInfo(request).isFile()) {
+    const bool isFile = QFileInfo::exists(request);
+    if (isFile) {
         QString error;
         if (!host::ReadTextFile(request, text, &error)) {
             PrintError(err, error);
@@ -151,11 +152,13 @@ int RunTemplate(const TParsedArgs& args, FILE* out, FILE* err)
             }
             service->CreateShapesFromXml(doc.document_element(), shapes);
         } else {
-            const std::optional<nlohmann::ordered_json> json = host::Json(text);
+            QString reason;
+            const std::optional<nlohmann::ordered_json> json = host::Json(text, &reason);
             if (!json || !json->is_object()) {
-                PrintError(err, QFileInfo(request).isFile()
-                                    ? QString("%1 holds no JSON object or XML element").arg(request)
-                                    : QString("the request is neither a file nor a JSON object or XML element"));
+                const QString why = json || text.isEmpty() ? QString() : QString(" (%1)").arg(reason);
+                PrintError(err, isFile ? QString("%1 holds no JSON object or XML element%2").arg(request, why)
+                                       : QString("the request is neither a file nor a JSON object or XML element%1")
+                                             .arg(why));
                 return ExitFailure;
             }
             service->CreateShapesFromJson(*json, shapes);

@@ -24,6 +24,8 @@ namespace pds::host {
 constexpr qint64 kMaxTextFileBytes = 16LL * 1024 * 1024;
 // DXF drawings.
 constexpr qint64 kMaxDrawingFileBytes = 256LL * 1024 * 1024;
+// Pictures (thumbnails and previews beside shapes).
+constexpr qint64 kMaxImageFileBytes = 64LL * 1024 * 1024;
 // Deepest nesting of arrays and objects a JSON text may have.
 constexpr int kMaxJsonDepth = 512;
 

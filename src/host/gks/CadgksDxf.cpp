@@ -1272,8 +1272,8 @@ bool TCADDocument::LoadFromFile(const QString& fileName, const QString& options)
     QByteArray data;
     QString readError;
     if (!ReadRegularFile(fileName, kMaxDrawingFileBytes, data, readError)) {
-        SetLastError(readError + u'.');
-        return false;
+        const QString prefix = QStringLiteral("Cannot read \"%1\": ").arg(fileName);
+        return fail(readError.startsWith(prefix) ? readError.mid(prefix.size()) : readError);
     }
 
     qsizetype start = 0, end = 0;

@@ -1,5 +1,7 @@
 #include "host/vcl/Graphics.h"
 
+#include "host/app/GuardedRead.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -567,8 +569,12 @@ bool TBitmap::SaveToFile(const QString& fileName) const
 
 bool TBitmap::LoadFromFile(const QString& fileName)
 {
+    QByteArray bytes;
+    QString error;
+    if (!ReadRegularFile(fileName, kMaxImageFileBytes, bytes, error))
+        return false;
     QImage loaded;
-    if (!loaded.load(fileName))
+    if (!loaded.loadFromData(bytes))
         return false;
     FImage = loaded.convertToFormat(QImage::Format_RGB32);
     return true;

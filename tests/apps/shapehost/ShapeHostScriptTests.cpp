@@ -3,10 +3,13 @@
 #include "ShapeHost.h"
 #include "ShapeHostTestSupport.h"
 #include "host/app/Kqlib.h"
+#include "host/app/Kqapplc.h"
 #include "host/gks/Cadgks.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+
+#include <sys/stat.h>
 #include <QImage>
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
@@ -109,6 +112,82 @@ TEST(ShapeHostScript, DimsShowTheAssignedValues)
                                        "HoleRadius\t孔半径\t5\t10\t0\t100\t10\n"
                                        "Count\t数量\t3\t4\t1\t10\t6\n"
                                        "Label\t标签\t256\t-1\t0\t100\tQ\n"));
+}
+
+// Scripts saved by legacy editors in GBK read as GB18030 on a Chinese host;
+// elsewhere, and for bytes that are no text at all, the script is refused
+// with the reason, never shown with wrong captions (once read as Latin-1).
+TEST(ShapeHostScript, LegacyEncodingsOnChineseAndOtherHosts)
+{
+    const QString gbk = testsupport::FixturesDir() + "scripts/gbk-plate.js";
+    const QString noText = testsupport::TempDir() + "no-text.js";
+    {
+        QFile f(noText);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("function DimensionsInitial() { AddDimFloat('W', '\x80\xFF', 1, 2, 0); }\n");
+    }
+    struct TCase {
+        QStringList Args;
+        int LanguageId;
+        int Code;
+        QString Out;
+        QString ErrPart;
+    };
+    const QList<TCase> cases = {
+        {{"shape", gbk, "--dims"}, 2052, ExitOk,
+         QString::fromUtf8("Width\t宽度\t5\t100\t1\t1000\t100\nHeight\t高度\t5\t50\t1\t1000\t50\n"), ""},
+        {{"shape", gbk, "Height=200"}, 2052, ExitFailure, "", QString::fromUtf8("高度不能大于宽度")},
+        {{"shape", gbk, "--dims"}, 1033, ExitFailure, "", gbk + "\": the text is not UTF-8"},
+        {{"shape", noText, "--dims"}, 2052, ExitFailure, "", noText + "\": the text is neither UTF-8 nor GB18030"},
+    };
+    const int languageBefore = host::AppSys().LanguageId();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE((c.Args.join(' ') + " on " + QString::number(c.LanguageId)).toStdString());
+        host::AppSys().SetLanguageId(c.LanguageId);
+        const TRun r = RunHost(c.Args);
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_EQ(r.Out, c.Out);
+        EXPECT_TRUE(r.Err.contains(c.ErrPart)) << r.Err.toStdString();
+    }
+    host::AppSys().SetLanguageId(languageBefore);
+}
+
+// Paths that name no regular file (a FIFO named like a script, request or
+// drawing, a device) and JSON nested too deep are refused at once with the
+// reason: none may hang, fill memory or crash the program.
+TEST(ShapeHostScript, FilesThatAreNoRegularFilesOrNestTooDeep)
+{
+    const auto fifo = [](const QString& name) {
+        const QString path = testsupport::TempDir() + name;
+        QFile::remove(path);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
+    };
+    const QString deep = testsupport::TempDir() + "deep.json";
+    {
+        QFile f(deep);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"Template\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
+    }
+    struct TCase {
+        QStringList Args;
+        QString Err;
+    };
+    const QString js = fifo("x.js"), dxf = fifo("x.dxf"), request = fifo("request.json");
+    const QList<TCase> cases = {
+        {{"shape", js}, "cannot read " + js + ": it is not a regular file"},
+        {{"parts", dxf}, "it is not a regular file"},
+        {{"parts", "/dev/zero"}, "it is not a regular file"},
+        {{"template", request}, "\"" + request + "\": it is not a regular file"},
+        {{"template", deep}, "line 1, column 525: arrays and objects are nested deeper than 512"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.join(' ').toStdString());
+        const TRun r = RunHost(c.Args);
+        EXPECT_EQ(r.Code, ExitFailure);
+        EXPECT_TRUE(r.Err.contains(c.Err)) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.isEmpty());
+    }
 }
 
 TEST(ShapeHostScript, ScriptMakesTheSamePartFromTheCommandLineAndATemplateRequest)
