@@ -89,6 +89,7 @@ TEST(ShapeHostGcs, RejectedOrUnknownParametersFail)
         QString Assignment;
         int Code;
         QString ErrPart;
+        QString Template = "L-bracket";
     };
     const QString names = "its parameters are 101 Width, 102 Height, 103 Base leg, 104 Upright leg, 105 Corner radius";
     const QList<TCase> cases = {
@@ -97,9 +98,12 @@ TEST(ShapeHostGcs, RejectedOrUnknownParametersFail)
         {"101=wide", ExitFailure, "101=wide: the value of Width (101) was rejected"},
         {"999=1", ExitUsage, "999=1: the template has no parameter 999; " + names},
         {"Depth=1", ExitUsage, "the template has no parameter Depth; " + names},
+        {"103=300", ExitFailure,
+         "the value of Hole diameter (103) was rejected: a contour of the drawing lies outside its outer contour",
+         "Plate with hole"},
     };
     for (const TCase& c : cases) {
-        const TRun r = RunHost({"shape", Template("EN", "L-bracket"), c.Assignment, "--json", "-"});
+        const TRun r = RunHost({"shape", Template("EN", c.Template), c.Assignment, "--json", "-"});
         EXPECT_EQ(r.Code, c.Code) << c.Assignment.toStdString();
         EXPECT_TRUE(r.Err.startsWith("shapehost: ")) << r.Err.toStdString();
         EXPECT_TRUE(r.Err.contains(c.ErrPart)) << r.Err.toStdString();
