@@ -207,11 +207,11 @@ public:
     // that names no dimension, has a value that does not suit it or that the
     // script rejects is reported ("Set Dimension %s failed: " and the
     // reason, the script's own included); the others still apply. False
-    // when a member failed.
+    // when a member failed or Params is neither null nor an object.
     bool LoadParamsFromJson(const nlohmann::ordered_json& Params);
-    // The same for each child element with a "Value" attribute: it sets the
-    // dimension named like the element to the attribute's text read for the
-    // dimension's kind.
+    // The same for each child element: its "Value" attribute sets the
+    // dimension named like the element, read for the dimension's kind; an
+    // element without one fails.
     bool LoadParamsFromXmlNode(const pugi::xml_node& ANode);
 
 private:

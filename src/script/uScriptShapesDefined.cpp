@@ -183,8 +183,16 @@ bool SetRequestParam(TScriptDefinedShape& shape, const QString& name, const QVar
 
 bool TScriptDefinedShape::LoadParamsFromJson(const nlohmann::ordered_json& Params)
 {
-    if (!Params.is_object())
+    if (Params.is_null())
         return true;
+    if (!Params.is_object()) {
+        // Values that are not given by name would all be ignored.
+        host::AppSys().ShowMsg(
+            QString("The parameters of a request are an object of names and values, not %1")
+                .arg(QString::fromStdString(Params.dump()).left(80)),
+            0);
+        return false;
+    }
     bool ok = true;
     for (auto it = Params.begin(); it != Params.end(); ++it) {
         const QString name = QString::fromStdString(it.key());
@@ -201,10 +209,16 @@ bool TScriptDefinedShape::LoadParamsFromXmlNode(const pugi::xml_node& ANode)
     for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
+        const QString name = QString::fromUtf8(child.name());
         const pugi::xml_attribute value = child.attribute("Value");
-        if (!value)
+        if (!value) {
+            // <R>50</R> or <R/> would leave R at its default unnoticed.
+            host::AppSys().ShowMsgFmt(QStringLiteral("Set Dimension %s failed: %s"),
+                                      {name, QString("the element %1 has no \"Value\" attribute").arg(name)}, 0);
+            ok = false;
             continue;
-        ok = SetRequestParam(*this, QString::fromUtf8(child.name()), QString::fromUtf8(value.value())) && ok;
+        }
+        ok = SetRequestParam(*this, name, QString::fromUtf8(value.value())) && ok;
     }
     return ok;
 }

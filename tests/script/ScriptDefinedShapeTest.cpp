@@ -146,8 +146,11 @@ TEST_F(ScriptDefinedShape, JsonParametersApplyAndReportFailingMembers)
     // The members after a failing one still apply.
     EXPECT_EQ(shape.ScriptShapes()->Dimensions()[0]->Value, QVariant(8.0));
 
-    EXPECT_TRUE(shape.LoadParamsFromJson(*host::Json("[1, 2]")));   // not an object: nothing
-    EXPECT_EQ(messages.Texts().size(), 4);
+    // Values not given by name are refused, not ignored.
+    EXPECT_FALSE(shape.LoadParamsFromJson(*host::Json("[1, 2]")));
+    EXPECT_EQ(messages.Texts().size(), 5);
+    EXPECT_EQ(messages.Texts().last(), "The parameters of a request are an object of names and values, not [1,2]");
+    EXPECT_TRUE(shape.LoadParamsFromJson(*host::Json("null")));
 }
 
 // ---------------------------------------------------------------------------
@@ -273,7 +276,9 @@ TEST_F(TemplateShapes, XmlRequestsRunTheTemplateWithTheirParameters)
     const QList<TRequestCase> cases = {
         {R"(<Part Template="flange"><Params><R Value="50"/><h Value="20"/></Params></Part>)", {50, 20}, {}},
         {R"(<Part Template="flange"/>)", {100, 40}, {}},
-        {R"(<Part Template="flange"><Params><R/></Params></Part>)", {100, 40}, {}},   // no "Value": skipped
+        {R"(<Part Template="flange"><Params><R>50</R></Params></Part>)",
+         {},
+         {R"(Set Dimension R failed: the element R has no "Value" attribute)"}},
         {R"(<Part Template="flange"><Params><n Value=" 2 "/><label Value="ab"/></Params></Part>)", {100, 40, 2, 2}, {}},
         {R"(<Part Template="flange"><Params><R Value="70"/><h Value="abc"/></Params></Part>)",
          {},
