@@ -150,6 +150,8 @@ int RunShapeHost(const QStringList& args, FILE* out, FILE* err)
     }
     if (parsed->Verb == "gui")
         return RunGui(*parsed, out, err);
+    if (parsed->Verb == "define")
+        return RunDefine(*parsed, out, err);
 
     PrintError(err, QString("'%1' is not available in this build").arg(parsed->Verb));
     return ExitFailure;

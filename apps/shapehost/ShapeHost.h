@@ -22,6 +22,11 @@ struct TParsedArgs;
 // document is saved and its parts are listed (ShapeHostGui.cpp). Needs a
 // QApplication.
 int RunGui(const TParsedArgs& args, FILE* out, FILE* err);
+// "define FILE [NAME=VALUE ...] [--inch] [--out NEST.dxf]": the same command
+// as "gui FILE", headless: the dialog is made, the values are entered through
+// its change handler and OK is pressed; the same lines on OK. A value the
+// dialog refuses fails with the dialog's message. Needs a QApplication.
+int RunDefine(const TParsedArgs& args, FILE* out, FILE* err);
 
 // Loads the module for the time of one verb and unloads it on every path;
 // then, as the host does when it closes, keeps the dialog settings and drops

@@ -23,6 +23,7 @@ const QList<TVerbSyntax>& VerbSyntaxes()
         {"tasks", 1, 1, false, {}, {}, "shapehost tasks TASKS.json", false},
         {"batch", 1, 1, false, {}, {"--nest"}, "shapehost batch WORKBOOK.xlsx [--nest OUT]", false},
         {"gui", 0, 1, false, {}, {"--out"}, "shapehost gui [FILE] [--out NEST.dxf]"},
+        {"define", 1, 1, true, {"--inch"}, {"--out"}, "shapehost define FILE [NAME=VALUE ...] [--inch] [--out NEST.dxf]"},
     };
     return verbs;
 }

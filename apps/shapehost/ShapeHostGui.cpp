@@ -1,7 +1,9 @@
-// The "gui" verb: the host as a user meets it. A new view with its nest
-// document is made, the module is loaded, and the part-definition command
-// the host starts for the file runs its parameter dialog (a real window).
-// On OK the nest document is saved (docs/nest-document.md) and its parts are
+// The "gui" and "define" verbs: the host as a user meets it. A new view with
+// its nest document is made, the module is loaded, and the part-definition
+// command the host starts for the file runs its parameter dialog (a real
+// window for "gui"; for "define" the dialog is made offscreen, the given
+// values are entered through its own change handler and OK is pressed). On
+// OK the nest document is saved (docs/nest-document.md) and its parts are
 // listed:
 //   saved <TAB> drawing file
 //   summary <TAB> summary file
@@ -11,17 +13,26 @@
 #include "ShapeHostArgs.h"
 #include "ShapeHostOutput.h"
 
+#include "dialogs/NewDefinedShapeDlg.h"
 #include "host/app/Kqlib.h"
 #include "host/app/Kqsettings.h"
+#include "host/app/LocalText.h"
 #include "host/cad/CaddrawView.h"
 #include "host/nest/Unestentity.h"
+#include "script/uScriptShapes.h"
 #include "shapes/uDefinedShapes.h"
+#include "touch/TcCalcEdit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace pds::shapehost {
 
@@ -31,28 +42,42 @@ namespace {
 const QString StandardPartCommand = QStringLiteral("DefStandardPartCmd");
 const QString DuctPartCommand = QStringLiteral("DefinedPartFormExpand");
 
-// The program folder's duct-shape scripts.
-QString ExpandShapesDir()
-{
-    return host::JoinFolder(host::ProgramDir(), QStringLiteral("ShapeResources/ExpandShapes"));
-}
+// The constructors through which a script makes unfolding shapes.
+const QStringList UnfoldingConstructors = {
+    "NewFlatEccentricCone",          "NewSlopeEccentricCone",        "NewConicalTube",
+    "NewEllipticalCone",             "NewVarDiameterPipeElbow",      "NewFlatEccentricCirSquareCone",
+    "NewFlatEccentricSquareCirCone", "NewFlatEccentricRectConicalTube", "NewLongPipeZigzagElbow",
+    "NewEqualDiaCirPipeTee",         "NewVarDiaCirPipeTee",          "NewVarDiaEccentricCirPipeTee",
+    "NewEqualDiaDifPlaneYTypeTee",   "NewEqualDiaSamePlaneYTypeTee",
+};
 
-// The path of a folder with links resolved when it exists, without a
-// trailing separator.
-QString ResolvedFolder(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
-}
-
-// A script that lies directly in the program folder's duct shapes (the
-// folder the duct-shape picker lists; its subfolders are not listed).
+// A duct-shape script, wherever it lies: one of the duct shapes' standard
+// types, or a script that makes unfolding shapes. A file that cannot be
+// made into a script shape is none (the standard command reports why).
 bool IsDuctShapeScript(const QString& fileName)
 {
-    if (!fileName.endsWith(QStringLiteral(".js")))
+    if (!fileName.endsWith(QStringLiteral(".js"), Qt::CaseInsensitive) || !DefinedShapeFactory)
         return false;
-    return ResolvedFolder(QFileInfo(fileName).absolutePath()) == ResolvedFolder(ExpandShapesDir());
+    // The script is read once more by the command; what it says while it is
+    // looked at here is not shown twice.
+    const host::TMessageRecorder quiet;
+    try {
+        const std::unique_ptr<TDefinedShape> shape = DefinedShapeFactory->ShapeFromFile(fileName);
+        auto* script = dynamic_cast<TScriptDefinedShape*>(shape.get());
+        if (!script)
+            return false;
+        const int type = script->ScriptShapes()->StdType();
+        if (type >= ssFlatEccentricCone && type <= ssFlatEccentricRectConicalTube)
+            return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+    QString text;
+    if (!host::ReadTextFile(fileName, text))
+        return false;
+    static const QRegularExpression call(
+        QStringLiteral("\\b(%1)\\s*\\(").arg(UnfoldingConstructors.join(QLatin1Char('|'))));
+    return call.match(text).hasMatch();
 }
 
 // Where the nest document goes without --out: in the working folder,
@@ -110,18 +135,102 @@ void PrintParts(const host::TCADNestDocument& nest, FILE* out)
     }
 }
 
-} // namespace
+// Enters the values of "define" into the parameter dialog that opens and
+// presses OK, from inside the dialog's modal loop. A value the dialog
+// refuses, or an OK that leaves the dialog open, cancels it with the
+// dialog's own message in Refusal.
+class TDialogDriver : public QObject {
+public:
+    explicit TDialogDriver(const QList<QPair<QString, QString>>& values) : FValues(values)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TDialogDriver() override { qApp->removeEventFilter(this); }
+    TDialogDriver(const TDialogDriver&) = delete;
+    TDialogDriver& operator=(const TDialogDriver&) = delete;
 
-int RunGui(const TParsedArgs& args, FILE* out, FILE* err)
+    QString Refusal;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !FDone) {
+            if (auto* dlg = qobject_cast<TDlgNewDefinedShape*>(watched)) {
+                FDone = true;
+                // After the dialog has filled its grid, inside its modal loop.
+                QPointer<TDlgNewDefinedShape> target(dlg);
+                QTimer::singleShot(0, this, [this, target] {
+                    if (target)
+                        Drive(*target);
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The grid row of a dimension name (as the dialog's shape names it,
+    // case aside); -1 for none.
+    static int RowOf(const TDlgNewDefinedShape& dlg, const QString& name)
+    {
+        for (int i = 0; i < dlg.FDimensions.Count(); ++i)
+            if (dlg.FDimensions[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    void Refuse(TDlgNewDefinedShape& dlg, const QString& why)
+    {
+        Refusal = why;
+        dlg.reject();
+    }
+
+    void Drive(TDlgNewDefinedShape& dlg)
+    {
+        for (const auto& [name, value] : FValues) {
+            const int row = RowOf(dlg, name);
+            if (row < 0) {
+                QStringList names;
+                for (const TShapeDimension& d : dlg.FDimensions)
+                    names << d.Name;
+                Refuse(dlg, QStringLiteral("%1 has no dimension '%2' (its dimensions: %3)")
+                                .arg(dlg.FShape ? dlg.FShape->ShapeName() : QString(), name, names.join(", ")));
+                return;
+            }
+            // As a user does it: the row is chosen, the editor laid over its
+            // value, the value typed (the change handler runs), the editor
+            // left (a dialog that applies values on leaving applies it).
+            dlg.gdParams->SetRow(row);
+            dlg.SelTag = row;
+            dlg.PlaceEditor();
+            dlg.CalcEditInput->setText(value);
+            if (dlg.Refusal().isEmpty())
+                dlg.CalcEditInputExit(dlg.CalcEditInput);
+            if (!dlg.Refusal().isEmpty()) {
+                Refuse(dlg, QStringLiteral("%1=%2 refused: %3").arg(name, value, dlg.Refusal()));
+                return;
+            }
+        }
+        const qsizetype boxes = ShownMessageBoxes().size();
+        dlg.btnOK->click();
+        if (!dlg.isVisible())
+            return;
+        // OK left the dialog open: its warning line or its message box says why.
+        QString why = dlg.lblWarning->text();
+        if (why.isEmpty() && ShownMessageBoxes().size() > boxes)
+            why = ShownMessageBoxes().last();
+        Refuse(dlg, why.isEmpty() ? QStringLiteral("the dialog did not accept OK") : why);
+    }
+
+    QList<QPair<QString, QString>> FValues;
+    bool FDone = false;
+};
+
+// The shape's command for the file, its dialog answered by the user
+// (`driver` null) or by the driver; on OK the nest document is saved and
+// its parts listed.
+int RunPartCommand(const TParsedArgs& args, FILE* out, FILE* err, TDialogDriver* driver)
 {
-    if (args.Positional.isEmpty()) {
-        PrintError(err, QStringLiteral("the part chooser is not built yet: give a shape file (shapehost gui FILE)"));
-        return ExitFailure;
-    }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        PrintError(err, QStringLiteral("'gui' needs the program's window application"));
-        return ExitFailure;
-    }
     const QString fileName = QFileInfo(args.Positional[0]).absoluteFilePath();
     const QString nestFile = args.Option(QStringLiteral("--out")).value_or(DefaultNestFile(fileName));
 
@@ -148,6 +257,8 @@ int RunGui(const TParsedArgs& args, FILE* out, FILE* err)
             PrintError(err, ext.isEmpty()
                                 ? QStringLiteral("%1 has no file extension, so no shape class reads it").arg(fileName)
                                 : QStringLiteral("no shape class is registered for '%1' files (%2)").arg(ext, fileName));
+        else if (driver && !driver->Refusal.isEmpty())
+            PrintError(err, driver->Refusal);
         else
             PrintError(err, QStringLiteral("cancelled: no part was made from %1").arg(fileName));
         return ExitFailure;
@@ -164,6 +275,49 @@ int RunGui(const TParsedArgs& args, FILE* out, FILE* err)
     PrintParts(*view.NestDocument(), out);
     std::fflush(out);
     return ExitOk;
+}
+
+// The host works in inches for the time of one verb.
+class TInchScope {
+public:
+    explicit TInchScope(bool inch) : FSaved(host::AppSys().GetUnitConfig())
+    {
+        host::TUnitConfig config = FSaved;
+        config.Inch = inch;
+        host::AppSys().SetUnitConfig(config);
+    }
+    ~TInchScope() { host::AppSys().SetUnitConfig(FSaved); }
+    TInchScope(const TInchScope&) = delete;
+    TInchScope& operator=(const TInchScope&) = delete;
+
+private:
+    host::TUnitConfig FSaved;
+};
+
+} // namespace
+
+int RunGui(const TParsedArgs& args, FILE* out, FILE* err)
+{
+    if (args.Positional.isEmpty()) {
+        PrintError(err, QStringLiteral("the part chooser is not built yet: give a shape file (shapehost gui FILE)"));
+        return ExitFailure;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        PrintError(err, QStringLiteral("'gui' needs the program's window application"));
+        return ExitFailure;
+    }
+    return RunPartCommand(args, out, err, nullptr);
+}
+
+int RunDefine(const TParsedArgs& args, FILE* out, FILE* err)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        PrintError(err, QStringLiteral("'define' needs the program's window application"));
+        return ExitFailure;
+    }
+    const TInchScope inch(args.HasFlag(QStringLiteral("--inch")));
+    TDialogDriver driver(args.Assignments);
+    return RunPartCommand(args, out, err, &driver);
 }
 
 } // namespace pds::shapehost

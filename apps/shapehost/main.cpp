@@ -17,6 +17,9 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
+    // The offscreen platform of "define" notes that it cannot size windows.
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
     DefaultHandler(type, context, message);
 }
 
@@ -26,8 +29,12 @@ int main(int argc, char** argv)
 {
     DefaultHandler = qInstallMessageHandler(FilterMessages);
     const bool gui = argc > 1 && QByteArray(argv[1]) == "gui";
+    // "define" makes the dialogs of "gui" but never shows them.
+    const bool define = argc > 1 && QByteArray(argv[1]) == "define";
     std::unique_ptr<QGuiApplication> app;
-    if (gui) {
+    if (gui || define) {
+        if (define && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
     } else {
         // Previews and thumbnails draw text, which needs a GUI application; the
