@@ -6,6 +6,8 @@
 
 #include <QJSEngine>
 
+#include <cmath>
+
 namespace pds {
 
 namespace {
@@ -20,6 +22,32 @@ T* KeptByUs(T* object)
 {
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     return object;
+}
+
+// Round's arc from the polyline's end to (X, Y) turning through Angle
+// degrees. A whole turn ends where it starts, so it cannot end at (X, Y):
+// it is the full circle on the diameter from the end point to (X, Y), there
+// and back, in the turn's direction (two halves; the polyline ends at its
+// start again). More than a whole turn draws no outline.
+void AppendRound(host::TGksLwPolyline& poly, double X, double Y, double Angle)
+{
+    const double turn = std::fabs(Angle);
+    if (turn > 360.0 + 1e-9)
+        RaiseScriptError(QStringLiteral("Round: an Angle of %1 degrees is more than a full turn (360)").arg(Angle));
+    const host::TPoint2D P0 = poly.GetEndPoint();
+    const host::TPoint2D P(X, Y);
+    if (turn >= 360.0 - 1e-9) {
+        if (P0.IsEqual(P))
+            RaiseScriptError(QStringLiteral("Round: a full turn needs an end point apart from the start point "
+                                            "(%1, %2): the circle has them on its diameter")
+                                 .arg(X)
+                                 .arg(Y));
+        const host::TPoint2D centre = (P0 + P) * 0.5;
+        poly.AddArc(host::TArc2D(centre, P0.DistanceTo(centre), (P0 - centre).Angle(),
+                                 Angle > 0 ? host::TwoPi : -host::TwoPi));
+        return;
+    }
+    poly.AddArc(host::TArc2D::CreateAngle(P0, P, Angle * DegToRad));
 }
 
 } // namespace
@@ -37,6 +65,7 @@ TPolylineAgent::~TPolylineAgent() = default;
 TPolylineAgent* TPolylineAgent::Line(double X, double Y)
 {
     host::ScriptCall(this, [&] {
+        RequireFinite("Line", {{"X", X}, {"Y", Y}});
         if (FPolyline)
             FPolyline->AddPoint(X, Y, 0.0);
     });
@@ -46,10 +75,9 @@ TPolylineAgent* TPolylineAgent::Line(double X, double Y)
 TPolylineAgent* TPolylineAgent::Round(double X, double Y, double Angle)
 {
     host::ScriptCall(this, [&] {
-        if (FPolyline) {
-            const host::TPoint2D P0 = FPolyline->GetEndPoint();
-            FPolyline->AddArc(host::TArc2D::CreateAngle(P0, host::TPoint2D(X, Y), Angle * DegToRad));
-        }
+        RequireFinite("Round", {{"X", X}, {"Y", Y}, {"Angle", Angle}});
+        if (FPolyline)
+            AppendRound(*FPolyline, X, Y, Angle);
     });
     return this;
 }
@@ -110,6 +138,7 @@ TPolylineAgent* TShapeListAgent::GetCurPoly()
 TPolylineAgent* TShapeListAgent::Go(double X, double Y)
 {
     return host::ScriptCall(this, [&] {
+        RequireFinite("Go", {{"X", X}, {"Y", Y}});
         EndPoly();
         FCurPos = host::TPoint2D(X, Y);
         return GetCurPoly();
@@ -118,12 +147,18 @@ TPolylineAgent* TShapeListAgent::Go(double X, double Y)
 
 TPolylineAgent* TShapeListAgent::Line(double X, double Y)
 {
-    return host::ScriptCall(this, [&] { return GetCurPoly()->Line(X, Y); });
+    return host::ScriptCall(this, [&] {
+        RequireFinite("Line", {{"X", X}, {"Y", Y}});
+        return GetCurPoly()->Line(X, Y);
+    });
 }
 
 TPolylineAgent* TShapeListAgent::Round(double X, double Y, double Angle)
 {
-    return host::ScriptCall(this, [&] { return GetCurPoly()->Round(X, Y, Angle); });
+    return host::ScriptCall(this, [&] {
+        RequireFinite("Round", {{"X", X}, {"Y", Y}, {"Angle", Angle}});
+        return GetCurPoly()->Round(X, Y, Angle);
+    });
 }
 
 void TShapeListAgent::ClosePoly()
@@ -139,6 +174,9 @@ void TShapeListAgent::ClosePoly()
 void TShapeListAgent::Circle(double X, double Y, double R)
 {
     host::ScriptCall(this, [&] {
+        RequireFinite("Circle", {{"X", X}, {"Y", Y}, {"R", R}});
+        if (R <= 0.0)
+            RaiseScriptError(QStringLiteral("Circle: the radius R is %1; a circle needs a radius above 0").arg(R));
         EndPoly();
         if (FShapeList)
             FShapeList->Add(new host::TGksCircle(host::TPoint2D(X, Y), R));
@@ -151,6 +189,12 @@ void TShapeListAgent::Add(QObject* AShape)
         host::TGksShape* shape = host::Unwrap<host::TGksShape>(AShape);
         if (!shape)
             RaiseScriptError(QStringLiteral("Add: the argument is not a shape"));
+        // CAD.NewCircle() starts with radius 0: one added before SetRadius
+        // would be a point in the part.
+        if (const auto* circle = dynamic_cast<const host::TGksCircle*>(shape); circle && circle->GetRadius() <= 0.0)
+            RaiseScriptError(QStringLiteral("Add: the circle's radius is %1; a circle needs a radius above 0 "
+                                            "(SetRadius)")
+                                 .arg(circle->GetRadius()));
         auto* ref = qobject_cast<host::TAutoObject*>(AShape);
         // A shape in one list already would be freed twice by the owners.
         if (ref->Hold() == host::TAutoObject::THold::HandedOver || !FShapeList)
@@ -221,6 +265,9 @@ void TOwnerShapesListAgent::AddTo(QObject* AShapes, double X, double Y, double R
         auto* target = qobject_cast<TShapeListAgent*>(AShapes);
         if (!target)
             RaiseScriptError(QStringLiteral("AddTo: the first argument is not a shape list agent"));
+        RequireFinite("AddTo", {{"X", X}, {"Y", Y}, {"Rotation", Rotation}, {"Scale", Scale}});
+        if (Scale == 0.0)
+            RaiseScriptError(QStringLiteral("AddTo: a Scale of 0 shrinks the group to a point"));
         AddTo(*target, X, Y, Rotation, Scale);
     });
 }

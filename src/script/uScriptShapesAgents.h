@@ -7,7 +7,9 @@
 // degenerate polylines, and hand every kept shape to the target list, whose
 // owner owns it from then on.
 //
-// Script-visible members are Q_INVOKABLE under the names scripts call.
+// Script-visible members are Q_INVOKABLE under the names scripts call. A
+// number that is NaN or infinite is a script error naming the member and the
+// argument; so is a circle (also one made through "CAD") of radius 0 or less.
 // Every agent handed to a script is a child of the agent that made it, so the
 // script engine never takes it over: it lives until its maker is freed.
 #include "host/gks/Cadgks.h"
@@ -34,7 +36,10 @@ public:
     // Appends the vertex (X, Y) with bulge 0.
     Q_INVOKABLE pds::TPolylineAgent* Line(double X, double Y);
     // Appends the arc from the current end point to (X, Y) whose included
-    // angle is Angle degrees (positive: counter-clockwise).
+    // angle is Angle degrees (positive: counter-clockwise). A whole turn
+    // (+-360) is the full circle on the diameter from the end point to
+    // (X, Y), there and back, so the polyline ends at its start again; more
+    // than a whole turn is a script error.
     Q_INVOKABLE pds::TPolylineAgent* Round(double X, double Y, double Angle);
     // Normalises the closing (a last vertex on the first is dropped) and
     // marks the polyline closed.
@@ -70,7 +75,8 @@ public:
     Q_INVOKABLE pds::TPolylineAgent* Round(double X, double Y, double Angle);
     // Closes and ends the open polyline; nothing when none is open.
     Q_INVOKABLE void ClosePoly();
-    // Ends the open polyline, then appends a circle to the target list.
+    // Ends the open polyline, then appends a circle to the target list. A
+    // radius of 0 or less is a script error.
     Q_INVOKABLE void Circle(double X, double Y, double R);
     // Appends a kernel shape (an automation reference from "CAD") to the
     // target list, which owns it from then on; the open polyline stays open.

@@ -22,6 +22,7 @@
 #include "unfold/TVarDiameterPipeElbow.h"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace pds {
@@ -35,6 +36,15 @@ constexpr const char* ScriptOwnedProperty = "pdsScriptOwned";
 QVariantMap PointMap(const QVariant& x, const QVariant& y)
 {
     return QVariantMap{{QStringLiteral("X"), x}, {QStringLiteral("Y"), y}};
+}
+
+// A polygon of fewer than three sides encloses nothing: no part has one.
+void RequirePolygonSides(const char* function, double SideCnt)
+{
+    if (ScriptInt(SideCnt) < 3)
+        RaiseScriptError(QStringLiteral("%1: a polygon needs at least 3 sides, SideCnt is %2")
+                             .arg(QLatin1String(function))
+                             .arg(SideCnt));
 }
 
 } // namespace
@@ -58,6 +68,11 @@ QObject* TCADUtils::NewText()
 
 host::TGksPolyBezier* TCADUtils::MakeEllipse(double X, double Y, double AxisX, double AxisY)
 {
+    RequireFinite("NewEllipse", {{"X", X}, {"Y", Y}, {"AxisX", AxisX}, {"AxisY", AxisY}});
+    if (AxisX == 0.0 || AxisY == 0.0)
+        RaiseScriptError(QStringLiteral("NewEllipse: an ellipse needs two axes apart from 0 (AxisX %1, AxisY %2)")
+                             .arg(AxisX)
+                             .arg(AxisY));
     auto* curve = new host::TGksPolyBezier;
     curve->SetAsEllipse(host::TPoint2D(X, Y), host::TPoint2D(AxisX, 0.0), std::fabs(AxisY / AxisX), 0.0,
                         6.283185307179586);
@@ -71,12 +86,18 @@ QObject* TCADUtils::NewEllipse(double X, double Y, double AxisX, double AxisY)
 
 QVariantMap TCADUtils::Point(double X, double Y)
 {
-    return PointMap(ScriptInt(X), ScriptInt(Y));
+    return host::ScriptCall(this, [&] {
+        RequireFinite("Point", {{"X", X}, {"Y", Y}});
+        return PointMap(ScriptInt(X), ScriptInt(Y));
+    });
 }
 
 QVariantMap TCADUtils::Point2D(double X, double Y)
 {
-    return PointMap(X, Y);
+    return host::ScriptCall(this, [&] {
+        RequireFinite("Point2D", {{"X", X}, {"Y", Y}});
+        return PointMap(X, Y);
+    });
 }
 
 void TCADUtils::ShowMessage(const QString& str)
@@ -100,27 +121,61 @@ host::TGksLwPolyline& PolyArg(QObject* Poly, const char* method)
 
 void TCADUtils::AddPoint(QObject* Poly, double X, double Y)
 {
-    host::ScriptCall(this, [&] { PolyArg(Poly, "AddPoint").AddPoint(X, Y, 0.0); });
+    host::ScriptCall(this, [&] {
+        host::TGksLwPolyline& poly = PolyArg(Poly, "AddPoint");
+        RequireFinite("AddPoint", {{"X", X}, {"Y", Y}});
+        poly.AddPoint(X, Y, 0.0);
+    });
 }
 
 void TCADUtils::AddPoint2(QObject* Poly, double X, double Y, double Bulge)
 {
-    host::ScriptCall(this, [&] { PolyArg(Poly, "AddPoint2").AddPoint(X, Y, Bulge); });
+    host::ScriptCall(this, [&] {
+        host::TGksLwPolyline& poly = PolyArg(Poly, "AddPoint2");
+        RequireFinite("AddPoint2", {{"X", X}, {"Y", Y}, {"Bulge", Bulge}});
+        poly.AddPoint(X, Y, Bulge);
+    });
 }
 
 void TCADUtils::AddArc(QObject* Poly, double ArcStart_X, double ArcStart_Y, double ArcCross_X, double ArcCross_Y,
                        double ArcEnd_X, double ArcEnd_Y)
 {
     host::ScriptCall(this, [&] {
-        PolyArg(Poly, "AddArc").AddArc(host::TPoint2D(ArcStart_X, ArcStart_Y), host::TPoint2D(ArcCross_X, ArcCross_Y),
-                                       host::TPoint2D(ArcEnd_X, ArcEnd_Y));
+        host::TGksLwPolyline& poly = PolyArg(Poly, "AddArc");
+        RequireFinite("AddArc", {{"ArcStart_X", ArcStart_X},
+                                 {"ArcStart_Y", ArcStart_Y},
+                                 {"ArcCross_X", ArcCross_X},
+                                 {"ArcCross_Y", ArcCross_Y},
+                                 {"ArcEnd_X", ArcEnd_X},
+                                 {"ArcEnd_Y", ArcEnd_Y}});
+        poly.AddArc(host::TPoint2D(ArcStart_X, ArcStart_Y), host::TPoint2D(ArcCross_X, ArcCross_Y),
+                    host::TPoint2D(ArcEnd_X, ArcEnd_Y));
     });
 }
 
 void TCADUtils::AddArcWithAng(host::TGksLwPolyline& Poly, double Center_X, double Center_Y, double Radius,
                               double StartAng, double EndAng)
 {
+    RequireFinite("AddArcWithAng", {{"Center_X", Center_X},
+                                    {"Center_Y", Center_Y},
+                                    {"Radius", Radius},
+                                    {"StartAng", StartAng},
+                                    {"EndAng", EndAng}});
+    if (Radius <= 0.0)
+        RaiseScriptError(QStringLiteral("AddArcWithAng: the Radius is %1; an arc needs a radius above 0").arg(Radius));
+    const double sweep = std::fabs(EndAng - StartAng);
+    if (sweep > 360.0 + 1e-9)
+        RaiseScriptError(QStringLiteral("AddArcWithAng: from %1 to %2 degrees is more than a full turn (360)")
+                             .arg(StartAng)
+                             .arg(EndAng));
     const host::TCircle2D circle(host::TPoint2D(Center_X, Center_Y), Radius);
+    if (sweep >= 360.0 - 1e-9) {
+        // Start and end coincide: the whole circle from StartAng, in the
+        // direction from StartAng to EndAng (two halves).
+        Poly.AddArc(host::TArc2D(circle.Center, Radius, StartAng * DegToRad,
+                                 EndAng > StartAng ? host::TwoPi : -host::TwoPi));
+        return;
+    }
     const host::TPoint2D S = circle.PointAtAngle(StartAng * DegToRad);
     const host::TPoint2D E = circle.PointAtAngle(EndAng * DegToRad);
     const host::TPoint2D M = circle.PointAtAngle((StartAng + EndAng) * HalfDegToRad);
@@ -137,7 +192,12 @@ void TCADUtils::AddArcWithAng(QObject* Poly, double Center_X, double Center_Y, d
 
 void TCADUtils::AddRegPolygon(QObject* Poly, double SideLen, double SideCnt)
 {
-    host::ScriptCall(this, [&] { MakeRegPolygon(PolyArg(Poly, "AddRegPolygon"), SideLen, ScriptInt(SideCnt)); });
+    host::ScriptCall(this, [&] {
+        host::TGksLwPolyline& poly = PolyArg(Poly, "AddRegPolygon");
+        RequireFinite("AddRegPolygon", {{"SideLen", SideLen}, {"SideCnt", SideCnt}});
+        RequirePolygonSides("AddRegPolygon", SideCnt);
+        MakeRegPolygon(poly, SideLen, ScriptInt(SideCnt));
+    });
 }
 
 TScriptPoints* TCADUtils::NewPoints()
@@ -155,6 +215,8 @@ host::TPoint2D TCADUtils::EvalPoint2D(double Center_X, double Center_Y, double R
 QVariantMap TCADUtils::EvalPoint(double Center_X, double Center_Y, double Radius, double RotDegree)
 {
     return host::ScriptCall(this, [&] {
+        RequireFinite("EvalPoint",
+                      {{"Center_X", Center_X}, {"Center_Y", Center_Y}, {"Radius", Radius}, {"RotDegree", RotDegree}});
         const host::TPoint2D p = EvalPoint2D(Center_X, Center_Y, Radius, RotDegree);
         return PointMap(p.X, p.Y);
     });
@@ -179,6 +241,12 @@ host::TIntPoint TCADUtils::RegPolygonPoint(double CenterX, double CenterY, doubl
 QVariantMap TCADUtils::EvalRegPolygonsPt(double CenterX, double CenterY, double SideLen, double SideCnt, double PtIdx)
 {
     return host::ScriptCall(this, [&] {
+        RequireFinite("EvalRegPolygonsPt", {{"CenterX", CenterX},
+                                            {"CenterY", CenterY},
+                                            {"SideLen", SideLen},
+                                            {"SideCnt", SideCnt},
+                                            {"PtIdx", PtIdx}});
+        RequirePolygonSides("EvalRegPolygonsPt", SideCnt);
         const host::TIntPoint p = RegPolygonPoint(CenterX, CenterY, SideLen, ScriptInt(SideCnt), ScriptInt(PtIdx));
         return PointMap(p.X, p.Y);
     });
@@ -193,9 +261,20 @@ void TCADUtils::Cerr(const QString& str)
 
 namespace {
 
+// The numbers reach the unfolding shape unchecked otherwise: a NaN would
+// come out as a NaN pattern.
 template <class T, class... A>
-QObject* NewUnfoldShape(A&&... args)
+QObject* NewUnfoldShape(const char* function, A&&... args)
 {
+    int index = 0;
+    auto check = [&](const auto& v) {
+        ++index;
+        if constexpr (std::is_floating_point_v<std::decay_t<decltype(v)>>) {
+            const QByteArray name = QByteArray("argument ") + QByteArray::number(index);
+            RequireFinite(function, {{name.constData(), v}});
+        }
+    };
+    (check(args), ...);
     return TCADUtils::HandToScript(new TUnfoldShapeObject(std::make_unique<T>(std::forward<A>(args)...)));
 }
 
@@ -204,62 +283,67 @@ QObject* NewUnfoldShape(A&&... args)
 QObject* TCADUtils::NewFlatEccentricCone(double ConeTopR, double ConeBaseR, double ConeHeight, double ConeOffset)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TFlatEccentricCone>(ConeTopR, ConeBaseR, ConeHeight, ConeOffset);
+        return NewUnfoldShape<TFlatEccentricCone>("NewFlatEccentricCone", ConeTopR, ConeBaseR, ConeHeight, ConeOffset);
     });
 }
 
 QObject* TCADUtils::NewSlopeEccentricCone(double ABaseR, double ATopR, double AQ, double Ab, double Ah, bool IsTop)
 {
-    return host::ScriptCall(this, [&] { return NewUnfoldShape<TSlopeEccentricCone>(ABaseR, ATopR, AQ, Ab, Ah, IsTop); });
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TSlopeEccentricCone>("NewSlopeEccentricCone", ABaseR, ATopR, AQ, Ab, Ah, IsTop);
+    });
 }
 
 QObject* TCADUtils::NewConicalTube(double CircleD, double h, double t)
 {
-    return host::ScriptCall(this, [&] { return NewUnfoldShape<TConicalTube>(CircleD, h, t); });
+    return host::ScriptCall(this, [&] {
+        return NewUnfoldShape<TConicalTube>("NewConicalTube", CircleD, h, t);
+    });
 }
 
 QObject* TCADUtils::NewEllipticalCone(double InnerLongLen, double InnerShortLen, double Height, double t)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TEllipticalCone>(InnerLongLen, InnerShortLen, Height, t);
+        return NewUnfoldShape<TEllipticalCone>("NewEllipticalCone", InnerLongLen, InnerShortLen, Height, t);
     });
 }
 
-QObject* TCADUtils::NewVarDiameterPipeElbow(double ABaseR, double ATopR, double AR, double Alpha, double At,
-                                            double Am)
+QObject* TCADUtils::NewVarDiameterPipeElbow(double ABaseR, double ATopR, double AR, double Alpha, double At, double Am)
 {
     return host::ScriptCall(this, [&] {
         if (!std::isfinite(Am) || std::fabs(Am) > 1e9)
             RaiseScriptError(QStringLiteral("NewVarDiameterPipeElbow: the number of pieces is not a number"));
-        return NewUnfoldShape<TVarDiameterPipeElbow>(ABaseR, ATopR, AR, Alpha, At, ScriptInt(Am));
+        return NewUnfoldShape<TVarDiameterPipeElbow>("NewVarDiameterPipeElbow", ABaseR, ATopR, AR, Alpha, At,
+                                                     ScriptInt(Am));
     });
 }
 
-QObject* TCADUtils::NewFlatEccentricCirSquareCone(double ASquareA, double ASquareB, double ACircleR,
-                                                  double AEccentricD, double AEccentricG, double Ah, double At)
+QObject* TCADUtils::NewFlatEccentricCirSquareCone(double ASquareA, double ASquareB, double ACircleR, double AEccentricD,
+                                                  double AEccentricG, double Ah, double At)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TFlatEccentricCirSquareCone>(ASquareA, ASquareB, ACircleR, AEccentricD, AEccentricG,
-                                                           Ah, At, true);
+        return NewUnfoldShape<TFlatEccentricCirSquareCone>("NewFlatEccentricCirSquareCone", ASquareA, ASquareB,
+                                                           ACircleR, AEccentricD, AEccentricG, Ah, At, true);
     });
 }
 
-QObject* TCADUtils::NewFlatEccentricSquareCirCone(double ASquareA, double ASquareB, double ACircleR,
-                                                  double AEccentricD, double AEccentricG, double Ah, double At)
+QObject* TCADUtils::NewFlatEccentricSquareCirCone(double ASquareA, double ASquareB, double ACircleR, double AEccentricD,
+                                                  double AEccentricG, double Ah, double At)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TFlatEccentricCirSquareCone>(ASquareA, ASquareB, ACircleR, AEccentricD, AEccentricG,
-                                                           Ah, At, false);
+        return NewUnfoldShape<TFlatEccentricCirSquareCone>("NewFlatEccentricSquareCirCone", ASquareA, ASquareB,
+                                                           ACircleR, AEccentricD, AEccentricG, Ah, At, false);
     });
 }
 
 QObject* TCADUtils::NewFlatEccentricRectConicalTube(double BaseRectLen, double BaseRectWidth, double TopRectWidth,
-                                                    double TopRectLen, double AHeight, double OffsetX,
-                                                    double OffsetY, double At)
+                                                    double TopRectLen, double AHeight, double OffsetX, double OffsetY,
+                                                    double At)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TFlatEccentricRectConicalTube>(BaseRectLen, BaseRectWidth, TopRectWidth, TopRectLen,
-                                                             AHeight, OffsetX, OffsetY, At);
+        return NewUnfoldShape<TFlatEccentricRectConicalTube>("NewFlatEccentricRectConicalTube", BaseRectLen,
+                                                             BaseRectWidth, TopRectWidth, TopRectLen, AHeight, OffsetX,
+                                                             OffsetY, At);
     });
 }
 
@@ -267,16 +351,17 @@ QObject* TCADUtils::NewLongPipeZigzagElbow(double LongPipeLen, double LongPipeWi
                                            double SecHeight, double ThirdLen, double Maint)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TLongPipeZigzagElbow>(LongPipeLen, LongPipeWidth, FirstLen, SecLen, SecHeight, ThirdLen,
-                                                    Maint);
+        return NewUnfoldShape<TLongPipeZigzagElbow>("NewLongPipeZigzagElbow", LongPipeLen, LongPipeWidth, FirstLen,
+                                                    SecLen, SecHeight, ThirdLen, Maint);
     });
 }
 
-QObject* TCADUtils::NewEqualDiaCirPipeTee(double CircleD, double MainPipeLen, double BranchPipeLen,
-                                          double BranchAngle, double CrossPtLen, double t)
+QObject* TCADUtils::NewEqualDiaCirPipeTee(double CircleD, double MainPipeLen, double BranchPipeLen, double BranchAngle,
+                                          double CrossPtLen, double t)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TEqualDiaCirPipeTee>(CircleD, MainPipeLen, BranchPipeLen, BranchAngle, CrossPtLen, t);
+        return NewUnfoldShape<TEqualDiaCirPipeTee>("NewEqualDiaCirPipeTee", CircleD, MainPipeLen, BranchPipeLen,
+                                                   BranchAngle, CrossPtLen, t);
     });
 }
 
@@ -284,8 +369,8 @@ QObject* TCADUtils::NewVarDiaCirPipeTee(double MainInnerD, double BranchInnerD, 
                                         double CrossLen, double BranchAngle, double Maint, double Brancht)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TVarDiaCirPipeTee>(MainInnerD, BranchInnerD, MainLen, BranchLen, CrossLen, BranchAngle,
-                                                 Maint, Brancht);
+        return NewUnfoldShape<TVarDiaCirPipeTee>("NewVarDiaCirPipeTee", MainInnerD, BranchInnerD, MainLen, BranchLen,
+                                                 CrossLen, BranchAngle, Maint, Brancht);
     });
 }
 
@@ -294,8 +379,9 @@ QObject* TCADUtils::NewVarDiaEccentricCirPipeTee(double MainInnerD, double Branc
                                                  double Brancht, double Eccentric)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TVarDiaEccentricCirPipeTee>(MainInnerD, BranchInnerD, MainLen, BranchLen, CrossLen,
-                                                          BranchAngle, Maint, Brancht, Eccentric);
+        return NewUnfoldShape<TVarDiaEccentricCirPipeTee>("NewVarDiaEccentricCirPipeTee", MainInnerD, BranchInnerD,
+                                                          MainLen, BranchLen, CrossLen, BranchAngle, Maint, Brancht,
+                                                          Eccentric);
     });
 }
 
@@ -303,8 +389,8 @@ QObject* TCADUtils::NewEqualDiaDifPlaneYTypeTee(double MainInnerD, double MainLe
                                                 double BranchCrossAngle, double MainBranchAngle, double Maint)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TEqualDiaDifPlaneYTypeTee>(MainInnerD, MainLen, BranchLen, BranchCrossAngle,
-                                                         MainBranchAngle, Maint);
+        return NewUnfoldShape<TEqualDiaDifPlaneYTypeTee>("NewEqualDiaDifPlaneYTypeTee", MainInnerD, MainLen, BranchLen,
+                                                         BranchCrossAngle, MainBranchAngle, Maint);
     });
 }
 
@@ -313,8 +399,8 @@ QObject* TCADUtils::NewEqualDiaSamePlaneYTypeTee(double MainInnerD, double MainL
                                                  double Maint)
 {
     return host::ScriptCall(this, [&] {
-        return NewUnfoldShape<TEqualDiaSamePlaneYTypeTee>(MainInnerD, MainLen, Branch1Len, Branch2Len, Branch1Angle,
-                                                          Branch2Angle, Maint);
+        return NewUnfoldShape<TEqualDiaSamePlaneYTypeTee>("NewEqualDiaSamePlaneYTypeTee", MainInnerD, MainLen,
+                                                          Branch1Len, Branch2Len, Branch1Angle, Branch2Angle, Maint);
     });
 }
 
@@ -329,7 +415,9 @@ QObject* TCADUtils::HandToScript(QObject* object)
 
 void TCADUtils::FreeAndNilObject(QObject* Obj)
 {
-    host::ScriptCall(this, [&] { FreeObject(Obj); });
+    host::ScriptCall(this, [&] {
+        FreeObject(Obj);
+    });
 }
 
 void TCADUtils::FreeObject(QObject* Obj)

@@ -5,6 +5,7 @@
 // errors raised into the calling script).
 #include "host/gks/Cadgks.h"
 #include "host/gks/Cadtypes.h"
+#include "host/script/Mscripts.h"
 
 #include <QObject>
 #include <QString>
@@ -59,6 +60,10 @@ TRegPolygonStep RegPolygonStep(double SideLen, int SideCnt);
 // integer, halves to the even neighbour (as RoundHalfEven: NaN gives 0,
 // values beyond +-1e9 are held there).
 int ScriptInt(double value);
+
+// Script numbers that must be finite: host::RequireFinite.
+using host::RequireFinite;
+using host::TScriptArg;
 
 // Reports a wrong argument of a script-callable method: throws
 // std::invalid_argument with `message`. The script-callable members run

@@ -352,7 +352,12 @@ TGksShape* TUnfoldPattern::Add(std::unique_ptr<TGksShape> shape)
 
 void TUnfoldPattern::AddVertex(TGksLwPolyline& poly, const TPoint2D& p)
 {
-    FFinite = FFinite && IsFinitePoint(p);
+    // The kernel holds no such point: the pattern is refused at MoveTo,
+    // where its class is known for the message.
+    if (!IsFinitePoint(p)) {
+        FFinite = false;
+        return;
+    }
     poly.AddPoint(p, 0.0);
 }
 

@@ -341,10 +341,10 @@ TEST(TCADUtilsTest, ReferencesOfFreedOrHandedOverShapesAreSafe)
         "var kept;\n"
         "function message(f) { try { f(); return 'ok'; } catch (e) { return e.message; } }\n"
         "function first(shapes) {\n"
-        "  var c = CAD.NewCircle(); shapes.Add(c); CAD.FreeAndNilObject(c);\n"   // the list owns it: not freed
+        "  var c = CAD.NewCircle(); c.SetRadius(1); shapes.Add(c); CAD.FreeAndNilObject(c);\n"   // the list owns it: not freed
         "  var p = CAD.NewPolyline(); CAD.FreeAndNilObject(p); CAD.FreeAndNilObject(p);\n"
         "  var afterFree = message(function () { CAD.AddPoint(p, 1, 2); });\n"
-        "  var g = shapes.NewShapes(); var d = CAD.NewCircle(); g.Add(d); shapes.Add(d);\n"   // one owner only
+        "  var g = shapes.NewShapes(); var d = CAD.NewCircle(); d.SetRadius(2); g.Add(d); shapes.Add(d);\n"   // one owner only
         "  var lost = CAD.NewText(); lost = null;\n"   // dropped: freed with its reference
         "  kept = CAD.NewPolyline(); CAD.AddPoint(kept, 0, 0); CAD.AddPoint(kept, 10, 0); shapes.Add(kept);\n"
         "  CAD.AddPoint(kept, 10, 10);\n"   // still the script's to build during the run

@@ -26,6 +26,17 @@ namespace pds::host {
 class TCADDocument;
 class TGksBlock;
 
+// The kernel holds finite numbers only: a shape given NaN or infinity throws
+// std::invalid_argument naming what was set ("circle radius is nan"). Whoever
+// builds shapes (the script objects, the file readers) checks its input
+// first and names it better; this is the last line.
+void CheckFinite(double value, const char* what);
+inline void CheckFinite(const TPoint2D& p, const char* what)
+{
+    CheckFinite(p.X, what);
+    CheckFinite(p.Y, what);
+}
+
 enum class TGksShapeKind {
     Line,
     LwPolyline,
@@ -153,13 +164,25 @@ protected:
 class TGksLine : public TGksCurve {
 public:
     TGksLine() = default;
-    TGksLine(const TPoint2D& start, const TPoint2D& end) : FStart(start), FEnd(end) {}
+    TGksLine(const TPoint2D& start, const TPoint2D& end) : FStart(start), FEnd(end)
+    {
+        CheckFinite(start, "line start point");
+        CheckFinite(end, "line end point");
+    }
 
     TGksShapeKind GetKind() const override { return TGksShapeKind::Line; }
     QString TypeName() const override { return QStringLiteral("line"); }
 
-    void SetStartPoint(const TPoint2D& p) { FStart = p; }
-    void SetEndPoint(const TPoint2D& p) { FEnd = p; }
+    void SetStartPoint(const TPoint2D& p)
+    {
+        CheckFinite(p, "line start point");
+        FStart = p;
+    }
+    void SetEndPoint(const TPoint2D& p)
+    {
+        CheckFinite(p, "line end point");
+        FEnd = p;
+    }
     TPoint2D GetStartPoint() const override { return FStart; }
     TPoint2D GetEndPoint() const override { return FEnd; }
     double Length() const override { return FStart.DistanceTo(FEnd); }
@@ -216,10 +239,13 @@ public:
     // Appends the arc: when the polyline ends at the arc's start point that
     // vertex takes the arc's bulge, otherwise the start point is added with it
     // (the gap becomes a straight segment); then the end point is added.
-    // A (nearly) full circle is split into two half arcs.
+    // A (nearly) full circle is split into two half arcs; an arc sweeping
+    // more than a full turn throws std::invalid_argument.
     void AddArc(const TArc2D& arc);
     // The arc from p1 through p2 to p3, appended as above; collinear points
-    // append the straight segment p1 to p3.
+    // append the straight segment p1 to p3. When p3 is p1 and p2 lies apart
+    // the arc is the full circle with the diameter p1 p2, counter-clockwise
+    // (two halves).
     void AddArc(const TPoint2D& p1, const TPoint2D& p2, const TPoint2D& p3);
     void ClearPoints() { FVertices.clear(); }
     void InsertPoint(int index, const TPoint2D& p, double bulge = 0.0);
@@ -227,9 +253,17 @@ public:
 
     int GetPointCount() const { return static_cast<int>(FVertices.size()); }
     TPoint2D GetPoint(int index) const { return FVertices.at(static_cast<size_t>(index)).Point; }
-    void SetPoint(int index, const TPoint2D& p) { FVertices.at(static_cast<size_t>(index)).Point = p; }
+    void SetPoint(int index, const TPoint2D& p)
+    {
+        CheckFinite(p, "polyline vertex");
+        FVertices.at(static_cast<size_t>(index)).Point = p;
+    }
     double GetBulge(int index) const { return FVertices.at(static_cast<size_t>(index)).Bulge; }
-    void SetBulge(int index, double bulge) { FVertices.at(static_cast<size_t>(index)).Bulge = bulge; }
+    void SetBulge(int index, double bulge)
+    {
+        CheckFinite(bulge, "polyline bulge");
+        FVertices.at(static_cast<size_t>(index)).Bulge = bulge;
+    }
     const std::vector<TGksVertex>& GetVertices() const { return FVertices; }
 
     // The first and the last vertex ((0, 0) when there are none). For a
@@ -278,14 +312,26 @@ private:
 class TGksCircle : public TGksCurve {
 public:
     TGksCircle() = default;
-    TGksCircle(const TPoint2D& centre, double radius) : FCenter(centre), FRadius(radius) {}
+    TGksCircle(const TPoint2D& centre, double radius) : FCenter(centre), FRadius(radius)
+    {
+        CheckFinite(centre, "circle centre");
+        CheckFinite(radius, "circle radius");
+    }
 
     TGksShapeKind GetKind() const override { return TGksShapeKind::Circle; }
     QString TypeName() const override { return QStringLiteral("circle"); }
 
-    void SetCenterPoint(const TPoint2D& p) { FCenter = p; }
+    void SetCenterPoint(const TPoint2D& p)
+    {
+        CheckFinite(p, "circle centre");
+        FCenter = p;
+    }
     TPoint2D GetCenterPoint() const { return FCenter; }
-    void SetRadius(double r) { FRadius = r; }
+    void SetRadius(double r)
+    {
+        CheckFinite(r, "circle radius");
+        FRadius = r;
+    }
     double GetRadius() const { return FRadius; }
     TCircle2D GetCircle() const { return {FCenter, FRadius}; }
 
@@ -313,14 +359,14 @@ private:
 class TGksArc : public TGksCurve {
 public:
     TGksArc() = default;
-    explicit TGksArc(const TArc2D& arc) : FArc(arc) {}
+    explicit TGksArc(const TArc2D& arc) { SetArc(arc); }
     TGksArc(const TPoint2D& centre, double radius, double startAngle, double sweepAngle)
-        : FArc(centre, radius, startAngle, sweepAngle) {}
+        : TGksArc(TArc2D(centre, radius, startAngle, sweepAngle)) {}
 
     TGksShapeKind GetKind() const override { return TGksShapeKind::Arc; }
     QString TypeName() const override { return QStringLiteral("arc"); }
 
-    void SetArc(const TArc2D& arc) { FArc = arc; }
+    void SetArc(const TArc2D& arc);
     const TArc2D& GetArc() const { return FArc; }
     TPoint2D GetCenterPoint() const { return FArc.Center(); }
     double GetRadius() const { return FArc.Radius(); }
@@ -444,14 +490,26 @@ public:
     QString TypeName() const override { return QStringLiteral("text"); }
 
     // Insertion point: the left end of the base line.
-    void SetPosition(const TPoint2D& p) { FPosition = p; }
+    void SetPosition(const TPoint2D& p)
+    {
+        CheckFinite(p, "text position");
+        FPosition = p;
+    }
     TPoint2D GetPosition() const { return FPosition; }
-    void SetHeight(double h) { FHeight = h; }
+    void SetHeight(double h)
+    {
+        CheckFinite(h, "text height");
+        FHeight = h;
+    }
     double GetHeight() const { return FHeight; }
     void SetText(const QString& text) { FText = text; }
     QString GetText() const { return FText; }
     // Direction of the base line, radians.
-    void SetAngle(double a) { FAngle = a; }
+    void SetAngle(double a)
+    {
+        CheckFinite(a, "text angle");
+        FAngle = a;
+    }
     double GetAngle() const { return FAngle; }
 
     std::unique_ptr<TGksShape> Clone() const override;

@@ -81,6 +81,11 @@ QString TGksPolyBezier::TypeName() const
 void TGksPolyBezier::SetAsEllipse(const TPoint2D& centre, const TPoint2D& major, double ratio, double startParam,
                                   double endParam)
 {
+    CheckFinite(centre, "ellipse centre");
+    CheckFinite(major, "ellipse major axis");
+    CheckFinite(ratio, "ellipse axis ratio");
+    CheckFinite(startParam, "ellipse start parameter");
+    CheckFinite(endParam, "ellipse end parameter");
     if (endParam <= startParam)
         endParam += TwoPi;
     if (endParam - startParam > TwoPi)
@@ -93,6 +98,8 @@ void TGksPolyBezier::SetAsEllipse(const TPoint2D& centre, const TPoint2D& major,
 
 void TGksPolyBezier::SetControlPoints(const TDynPoints2D& points)
 {
+    for (const TPoint2D& p : points)
+        CheckFinite(p, "Bezier control point");
     FIsEllipse = false;
     FClosed = false;
     FControl.clear();

@@ -3,6 +3,7 @@
 #include "host/gks/CadgksInternal.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace pds::host {
 
@@ -10,6 +11,8 @@ using namespace gksdetail;
 
 void TGksLwPolyline::AddPoint(const TPoint2D& p, double bulge)
 {
+    CheckFinite(p, "polyline vertex");
+    CheckFinite(bulge, "polyline bulge");
     FVertices.push_back({p, bulge});
 }
 
@@ -29,6 +32,13 @@ void TGksLwPolyline::AddArc(const TArc2D& arc)
         AddLine(arc.StartPoint(), arc.EndPoint());
         return;
     }
+    CheckFinite(arc.SweepAngle(), "arc sweep");
+    // More than a whole turn runs over itself: no outline is drawn that way,
+    // and halving it again and again would never end for a huge sweep.
+    if (std::abs(arc.SweepAngle()) > TwoPi + 1e-9)
+        throw std::invalid_argument(QString("An arc of %1 degrees sweeps more than a full turn")
+                                        .arg(arc.SweepAngle() * 180.0 / Pi)
+                                        .toStdString());
     // A bulge cannot describe a whole turn (its start and end coincide):
     // such an arc goes in as two halves.
     if (std::abs(arc.SweepAngle()) >= TwoPi - 1e-9) {
@@ -48,14 +58,21 @@ void TGksLwPolyline::AddArc(const TArc2D& arc)
 void TGksLwPolyline::AddArc(const TPoint2D& p1, const TPoint2D& p2, const TPoint2D& p3)
 {
     TArc2D arc;
-    if (TArc2D::CreateThreePoints(p1, p2, p3, arc))
+    if (TArc2D::CreateThreePoints(p1, p2, p3, arc)) {
         AddArc(arc);
-    else
+    } else if (p1.IsEqual(p3) && !p1.IsEqual(p2)) {
+        // Back to the start through p2: the whole circle on the diameter p1 p2.
+        const TPoint2D centre = (p1 + p2) * 0.5;
+        AddArc(TArc2D(centre, p1.DistanceTo(centre), (p1 - centre).Angle(), TwoPi));
+    } else {
         AddLine(p1, p3);
+    }
 }
 
 void TGksLwPolyline::InsertPoint(int index, const TPoint2D& p, double bulge)
 {
+    CheckFinite(p, "polyline vertex");
+    CheckFinite(bulge, "polyline bulge");
     index = std::clamp(index, 0, GetPointCount());
     FVertices.insert(FVertices.begin() + index, TGksVertex{p, bulge});
 }

@@ -3,6 +3,7 @@
 #include "host/gks/CadgksInternal.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace pds::host {
 
@@ -67,6 +68,15 @@ void TGksShape::Move(const TPoint2D& v)
     Transform(TMatrix2D().Translate(v));
 }
 
+void CheckFinite(double value, const char* what)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument(QString("The %1 is %2, not a finite number")
+                                        .arg(QLatin1String(what))
+                                        .arg(value)
+                                        .toStdString());
+}
+
 // ---- TGksLine ----
 
 TDynPoints2D TGksLine::GetCurvePoints(double) const
@@ -95,6 +105,17 @@ double TGksSegment::Length() const
 TArc2D TGksSegment::Arc() const
 {
     return TArc2D::CreateAngle(StartPoint, EndPoint, 4.0 * std::atan(Bulge));
+}
+
+// ---- TGksArc ----
+
+void TGksArc::SetArc(const TArc2D& arc)
+{
+    CheckFinite(arc.Center(), "arc centre");
+    CheckFinite(arc.Radius(), "arc radius");
+    CheckFinite(arc.StartAngle(), "arc start angle");
+    CheckFinite(arc.SweepAngle(), "arc sweep");
+    FArc = arc;
 }
 
 // ---- TGksCircle ----

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -342,6 +343,20 @@ QString TMScriptHost::CleanFileName(const QString& fileName)
 }
 
 // ---------------------------------------------------------------------------
+
+void RequireFinite(const char* function, std::initializer_list<TScriptArg> args)
+{
+    for (const TScriptArg& a : args) {
+        if (std::isfinite(a.Value))
+            continue;
+        const QString value = std::isnan(a.Value) ? QStringLiteral("NaN")
+                              : a.Value > 0       ? QStringLiteral("Infinity")
+                                                  : QStringLiteral("-Infinity");
+        throw std::invalid_argument(QStringLiteral("%1: %2 is %3, not a finite number")
+                                        .arg(QLatin1String(function), QLatin1String(a.Name), value)
+                                        .toStdString());
+    }
+}
 
 void ThrowToScript(const QObject* self, const std::exception& error)
 {

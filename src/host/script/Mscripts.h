@@ -21,6 +21,7 @@
 #include <QVariant>
 
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -127,6 +128,17 @@ private:
 // calling script (an EScriptError keeps its message, file and line), and a
 // default value is returned to the engine, which ignores it.
 void ThrowToScript(const QObject* self, const std::exception& error);
+
+// The numbers a script passed to `function`, by argument name: NaN or
+// infinity (a misspelt member reads as undefined, which arrives as NaN)
+// throws std::invalid_argument naming the function and the argument ("Line:
+// Y is NaN, not a finite number"); inside ScriptCall that is a script error
+// at the calling line.
+struct TScriptArg {
+    const char* Name;
+    double Value;
+};
+void RequireFinite(const char* function, std::initializer_list<TScriptArg> args);
 
 template <class F>
 auto ScriptCall(const QObject* self, F&& body) -> decltype(body())

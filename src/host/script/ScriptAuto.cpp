@@ -6,6 +6,11 @@
 
 namespace pds::host {
 
+TAutoObject* NewAutoObject(const void*)
+{
+    return new TAutoObject;
+}
+
 TAutoObject::~TAutoObject()
 {
     // The script dropped a new object it neither freed nor handed to a list:

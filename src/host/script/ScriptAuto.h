@@ -30,6 +30,14 @@
 
 namespace pds::host {
 
+class TGksShape;
+class TAutoObject;
+
+// The wrapper Wrap makes, chosen by the static type: a kernel shape gets one
+// with the members of its kind (ScriptAutoShapes.h), anything else a plain one.
+TAutoObject* NewAutoObject(const void* object);
+TAutoObject* NewAutoObject(const TGksShape* shape);
+
 class TAutoObject : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +51,7 @@ public:
     {
         if (!object)
             return nullptr;
-        auto* wrapper = new TAutoObject;
+        auto* wrapper = NewAutoObject(object);
         wrapper->FHolder = std::make_unique<THolder<T>>(object);
         wrapper->FHold = hold;
         return wrapper;
@@ -82,9 +90,11 @@ public:
     // Script-visible: the name of the wrapped C++ type, for messages.
     Q_INVOKABLE QString TypeName() const;
 
-private:
+protected:
     TAutoObject() = default;
+    friend TAutoObject* NewAutoObject(const void*);
 
+private:
     struct THolderBase {
         virtual ~THolderBase() = default;
         virtual void* Raw() const = 0;
