@@ -154,21 +154,25 @@ namespace {
 // one is and refuse the dump.
 TEST(GeometryDump, TellsWhereANumberIsNotFinite)
 {
-    const double nan = std::nan("");
+    // Shapes take no NaN or infinity (the kernel refuses them), but a scale
+    // may still overflow to infinity.
+    const double huge = 1e300;
     struct Case {
         std::function<void(TGksShapes&)> Add;
         const char* Where;   // empty: all finite
     };
     const Case cases[] = {
         {[](TGksShapes& s) { s.Add(std::make_unique<TGksCircle>(TPoint2D(1, 2), 3.0)); }, ""},
-        {[&](TGksShapes& s) { s.Add(std::make_unique<TGksCircle>(TPoint2D(1, nan), 3.0)); }, "shapes[1].center[1]"},
+        {[&](TGksShapes& s) { s.Add(std::make_unique<TGksCircle>(TPoint2D(1, huge), 3.0))->Scale(huge); },
+         "shapes[1].center[1]"},
         {[&](TGksShapes& s) {
              auto poly = std::make_unique<TGksLwPolyline>();
              poly->AddPoint(0.0, 0.0, 0.0);
-             poly->AddPoint(1.0, 0.0, HUGE_VAL);
+             poly->AddPoint(1.0, huge, 0.0);
+             poly->Scale(huge);
              s.Add(std::move(poly));
          },
-         "shapes[1].vertices[1][2]"},
+         "shapes[1].vertices[1][1]"},
     };
     for (const Case& c : cases) {
         TGksShapes shapes;

@@ -270,25 +270,32 @@ TEST(DxfWrite, UnitsComeFromTheUnitConfiguration)
 // the shape, and leaves no file (once NaN and infinity were written as 0.0).
 TEST(DxfWrite, NonFiniteNumbersRefuseTheSave)
 {
-    const double nan = std::nan("");
     const double inf = HUGE_VAL;
+    // Shapes take no NaN or infinity (the kernel refuses them), but a scale
+    // may still overflow to infinity.
+    const double huge = 1e300;
     struct Case {
         const char* Name;
         std::function<void(TCADDocument&)> Spoil;
         const char* Shape;
     };
     const Case cases[] = {
-        {"radius", [&](TCADDocument& d) { AddShape<TGksCircle>(d.GetActiveShapes(), 0, TPoint2D(1, 2), nan); },
+        {"radius",
+         [&](TCADDocument& d) { AddShape<TGksCircle>(d.GetActiveShapes(), 0, TPoint2D(1, 2), huge)->Scale(huge); },
          "the circle at index 13 of the drawing"},
         {"vertex",
-         [&](TCADDocument& d) { AddShape<TGksLwPolyline>(d.GetActiveShapes(), 0)->AddPoint(-inf, 0.0, 0.0); },
-         "the polyline at index 13 of the drawing"},
-        {"bulge", [&](TCADDocument& d) { AddShape<TGksLwPolyline>(d.GetActiveShapes(), 0)->AddPoint(1.0, 0.0, nan); },
+         [&](TCADDocument& d) {
+             auto* poly = AddShape<TGksLwPolyline>(d.GetActiveShapes(), 0);
+             poly->AddPoint(-huge, 0.0, 0.0);
+             poly->Scale(huge);
+         },
          "the polyline at index 13 of the drawing"},
         {"block", [&](TCADDocument& d) { d.GetBlock(0)->SetBasePoint(TPoint2D(inf, 0.0)); },
          "the base point of the block"},
         {"in block",
-         [&](TCADDocument& d) { AddShape<TGksLine>(d.GetBlock(0)->GetShapes(), 0, TPoint2D(0, 0), TPoint2D(nan, 1)); },
+         [&](TCADDocument& d) {
+             AddShape<TGksLine>(d.GetBlock(0)->GetShapes(), 0, TPoint2D(0, 0), TPoint2D(huge, 1))->Scale(huge);
+         },
          "the line at index 2 of the block \"Bolt\""},
     };
     for (const Case& c : cases) {
