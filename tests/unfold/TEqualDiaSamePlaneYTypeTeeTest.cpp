@@ -1,4 +1,5 @@
-// Y piece of three pipes with their axes in one plane.
+// Y piece of three pipes with their axes in one plane, rolled back into
+// its solid too.
 #include "unfold/TEqualDiaSamePlaneYTypeTee.h"
 #include "unfold/UnfoldTestSupport.h"
 
@@ -11,6 +12,7 @@ namespace {
 using namespace pds;
 using host::Pi;
 using host::TPoint2D;
+using host::TPoint3D;
 using unfoldtest::StripOf;
 using unfoldtest::TShapes;
 using unfoldtest::TStripView;
@@ -97,6 +99,88 @@ TEST(TEqualDiaSamePlaneYTypeTee, EqualBranchAnglesGiveASymmetricPiece)
     for (size_t m = 0; m <= n; ++m) {
         EXPECT_NEAR(dm[m], dm[(2 * FN - m + n) % n], 1e-9); // symmetric about m = FN
         EXPECT_NEAR(dr[m], dl[(m + FN) % n], 1e-9);      // shifted by half a strip
+    }
+}
+
+double Dot(const TPoint3D& p, const TPoint3D& q)
+{
+    return p.X * q.X + p.Y * q.Y + p.Z * q.Z;
+}
+
+// The solid of the Y in the plane z = 0: the main pipe runs from the common
+// point along a_M = (0, −1, 0), the right branch along a_R = (sin R, cos R, 0),
+// the left along a_L = (−sin L, cos L, 0). Every two pipes meet in the mitre
+// through the common point with the normal a − b. A pipe's generator at the
+// strip angle ψ starts at R_o·(cos ψ·e + sin ψ·ẑ) on its cross-section
+// through the common point, e the side facing the neighbour of its X2 half.
+struct YPipe {
+    TPoint3D a;  // axis, from the common point to the free end
+    TPoint3D b1; // neighbour of the X half
+    TPoint3D b2; // neighbour of the X2 half
+    double Len;
+    TPoint3D Side() const
+    {
+        const TPoint3D w = b2 - a * Dot(b2, a);
+        return w.MagSqr() > 1e-18 ? w * (1 / std::sqrt(w.MagSqr())) : TPoint3D(1, 0, 0);
+    }
+    TPoint3D Start(double psi, double r) const { return Side() * (r * std::cos(psi)) + TPoint3D(0, 0, r * std::sin(psi)); }
+    // How far along a the generator at ψ (outer radius R) runs to its mitre.
+    double CutT(double psi, double R) const
+    {
+        const TPoint3D n = (std::cos(psi) >= 0 ? a - b2 : a - b1);
+        return -Dot(n, Start(psi, R)) / Dot(n, a);
+    }
+};
+
+// Rolled back into the solid: every strip is the mid girth, every element
+// line ends on its pipe's mitre with the neighbour on its side, the crotch
+// (where the three mitres meet, on the line through the common point
+// perpendicular to the axes' plane) lies on an element line of full length
+// in every strip, and the developed areas are the solid's. Thick plates and
+// extreme angles included.
+TEST(TEqualDiaSamePlaneYTypeTee, StripsRollBackIntoTheSolid)
+{
+    const struct {
+        double D, MainLen, RLen, LLen, R, L, t;
+        int AN;
+    } cases[] = {
+        {100, 300, 250, 200, Pi / 4, Pi / 6, 2, 1},
+        {200, 300, 400, 400, Pi / 6, Pi / 6, 2, 12},
+        {200, 500, 600, 600, Pi / 4, Pi / 3, 20, 4},        // thick plate
+        {200, 400, 900, 600, 0, Pi / 3, 2, 3},              // right branch straight on
+        {200, 1800, 2500, 2500, 85 * Pi / 180, 85 * Pi / 180, 2, 6}, // branches turned back almost to the main pipe
+        {200, 300, 2500, 2500, 3 * Pi / 180, 4 * Pi / 180, 2, 2},    // branches close together
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        TEqualDiaSamePlaneYTypeTee tee(c.D, c.MainLen, c.RLen, c.LLen, c.R, c.L, c.t);
+        TShapes shapes;
+        const Strips s = Explode(tee, shapes, c.AN);
+        const TPoint3D aM(0, -1, 0), aR(std::sin(c.R), std::cos(c.R), 0), aL(-std::sin(c.L), std::cos(c.L), 0);
+        const YPipe pipes[3] = {{aM, aL, aR, c.MainLen}, {aR, aL, aM, c.RLen}, {aL, aM, aR, c.LLen}};
+        const TStripView* strips[3] = {&s.Main, &s.Right, &s.Left};
+        const double R = c.D / 2 + c.t, Rm = c.D / 2 + c.t / 2;
+        const int FN = 2 * c.AN;
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(strips[k]->Width(), 2 * Pi * Rm, 1e-9);
+            const std::vector<double> d = strips[k]->Depths();
+            for (int m = 0; m <= 2 * FN; ++m)
+                EXPECT_NEAR(d[static_cast<size_t>(m)], pipes[k].Len - pipes[k].CutT(m * Pi / FN, R), 1e-9) << m;
+            // The crotch: the element lines through (0, 0, ±R).
+            EXPECT_NEAR(d[static_cast<size_t>(c.AN)], pipes[k].Len, 1e-9);
+            EXPECT_NEAR(d[static_cast<size_t>(FN + c.AN)], pipes[k].Len, 1e-9);
+        }
+        TShapes fine;
+        tee.ExplodeTo(fine.List, 0, 0, 90);
+        const int per = 1 + 2 * (4 * 90 - 1);
+        for (int k = 0; k < 3; ++k) {
+            const YPipe& p = pipes[k];
+            const double area = unfoldtest::RuledSurfaceArea(
+                [&](double v) { return p.Start(2 * Pi * v, Rm) + p.a * p.Len; },
+                [&](double v) { return p.Start(2 * Pi * v, Rm) + p.a * p.CutT(2 * Pi * v, R); }, 20000);
+            EXPECT_NEAR(std::abs(fine.Poly(k * per).Area()), area, 1e-4 * area) << k;
+        }
     }
 }
 
