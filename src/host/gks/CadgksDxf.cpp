@@ -1117,7 +1117,11 @@ private:
         if (pending == Pending::Polyline) {
             Place(std::move(FPendingPoly), FPendingCommon);
         } else if (pending == Pending::Spline) {
-            Place(MakeSpline(), FPendingCommon);
+            // A spline left out would leave a part without a contour.
+            std::unique_ptr<TGksShape> spline = MakeSpline();
+            if (!spline && FPendingCommon.Target)
+                Fail(QStringLiteral("a SPLINE has knots and control points that do not fit together"));
+            Place(std::move(spline), FPendingCommon);
             FKnots.clear();
             FControls.clear();
             FFitPoints.clear();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -467,6 +468,13 @@ INSTANTIATE_TEST_SUITE_P(
                     return WrittenFile("arc.dxf", Entities("  0\nARC\n 10\n0\n 20\n0\n 40\n1\n 50\n0\n 51\n1e300\n"));
                 },
                 "line 16 holds \"1e300\", not a number of at most 1e+100"},
+        BadFile{"SplineKnotsDoNotFit",  // once left out, and the part lost a contour
+                [] {
+                    return WrittenFile("spline.dxf", Entities("  0\nSPLINE\n 71\n3\n 72\n2\n 73\n4\n 40\n0\n 40\n1\n"
+                                                              " 10\n0\n 20\n0\n 30\n0\n 10\n1\n 20\n1\n 30\n0\n"
+                                                              " 10\n2\n 20\n0\n 30\n0\n 10\n3\n 20\n1\n 30\n0\n"));
+                },
+                "a SPLINE has knots and control points that do not fit together"},
         BadFile{"BlocksNestedTooDeep", [] { return WrittenFile("nested.dxf", NestedBlocks(600)); },
                 "blocks are nested deeper than 512"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.Name); });
@@ -516,6 +524,86 @@ TEST(DxfRead, ContentAfterTheEndAndArcsOfManyTurns)
         EXPECT_TRUE(SameJson(DumpShapes(doc.GetActiveShapes())["shapes"], Json::array({Json::parse(c.Expected)}),
                              1e-12))
             << c.Name;
+    }
+}
+
+// A B-spline of the drawing, evaluated by the Cox-de Boor recursion on the
+// span `k` (closed at both ends), in homogeneous coordinates.
+TPoint2D BSplinePoint(int p, const std::vector<double>& knots, const std::vector<std::array<double, 3>>& ctrl,
+                      size_t k, double u)
+{
+    const std::function<double(size_t, int)> basis = [&](size_t i, int d) -> double {
+        if (d == 0)
+            return i == k ? 1.0 : 0.0;
+        double value = 0.0;
+        if (const double den = knots[i + d] - knots[i]; den > 0.0)
+            value += (u - knots[i]) / den * basis(i, d - 1);
+        if (const double den = knots[i + d + 1] - knots[i + 1]; den > 0.0)
+            value += (knots[i + d + 1] - u) / den * basis(i + 1, d - 1);
+        return value;
+    };
+    double x = 0.0, y = 0.0, w = 0.0;
+    for (size_t i = 0; i < ctrl.size(); ++i) {
+        const double b = basis(i, p) * ctrl[i][2];
+        x += b * ctrl[i][0];
+        y += b * ctrl[i][1];
+        w += b;
+    }
+    return {x / w, y / w};
+}
+
+// Splines of other programs (clamped or not, with repeated knots, rational,
+// of any degree) come back on their curve: as Bezier pieces up to degree 3,
+// else as points along each knot span.
+TEST(DxfRead, SplinesFollowTheirBSpline)
+{
+    using Ctrl = std::vector<std::array<double, 3>>;
+    const double h = std::sqrt(0.5);
+    struct Case {
+        const char* Name;
+        int Degree;
+        std::vector<double> Knots;
+        Ctrl Points;
+    };
+    const Case cases[] = {
+        {"cubic with a double knot", 3, {0, 0, 0, 0, 1, 2, 2, 3, 3, 3, 3},
+         {{0, 0, 1}, {1, 2, 1}, {3, 3, 1}, {4, 0, 1}, {6, -1, 1}, {7, 2, 1}, {9, 0, 1}}},
+        {"unclamped quadratic", 2, {0, 1, 2, 3, 4, 5, 6, 7}, {{0, 0, 1}, {1, 3, 1}, {2, 0, 1}, {4, 4, 1}, {5, 0, 1}}},
+        {"polyline", 1, {0, 0, 1, 2, 2}, {{0, 0, 1}, {2, 1, 1}, {3, 0, 1}}},
+        {"rational quarter circle", 2, {0, 0, 0, 1, 1, 1}, {{1, 0, 1}, {1, 1, h}, {0, 1, 1}}},
+        {"quartic", 4, {0, 0, 0, 0, 0, 1, 2, 2, 2, 2, 2},
+         {{0, 0, 1}, {1, 1, 1}, {2, -1, 1}, {3, 2, 1}, {4, 0, 1}, {5, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        QByteArray dxf = "  0\nSPLINE\n  8\n0\n 70\n8\n 71\n" + QByteArray::number(c.Degree) + "\n 72\n"
+            + QByteArray::number(c.Knots.size()) + "\n 73\n" + QByteArray::number(c.Points.size()) + "\n";
+        for (double k : c.Knots)
+            dxf += " 40\n" + QByteArray::number(k) + "\n";
+        for (const auto& [x, y, w] : c.Points)   // a weight for every point, as AutoCAD writes them
+            dxf += " 10\n" + QByteArray::number(x) + "\n 20\n" + QByteArray::number(y) + "\n 30\n0\n 41\n"
+                + QByteArray::number(w, 'g', 17) + "\n";
+        TCADDocument doc;
+        ASSERT_TRUE(doc.LoadFromFile(WrittenFile("spline.dxf", Entities(dxf)))) << c.Name;
+        ASSERT_EQ(doc.GetActiveShapes().GetCount(), 1) << c.Name;
+        const TGksShape* shape = doc.GetActiveShapes().GetShape(0);
+        const auto* bezier = dynamic_cast<const TGksPolyBezier*>(shape);
+        const auto* poly = dynamic_cast<const TGksLwPolyline*>(shape);
+        ASSERT_TRUE(bezier || poly) << c.Name;
+        int piece = 0;
+        for (size_t k = static_cast<size_t>(c.Degree); k < c.Points.size(); ++k) {
+            const double a = c.Knots[k], b = c.Knots[k + 1];
+            if (!(a < b))
+                continue;
+            for (int s = 0; s <= 32; s += 4) {
+                const double t = s / 32.0;
+                const TPoint2D want = BSplinePoint(c.Degree, c.Knots, c.Points, k, a + (b - a) * t);
+                const TPoint2D got = bezier ? bezier->PointAtParam(piece + t)
+                                            : poly->GetVertices().at(static_cast<size_t>(piece * 32 + s)).Point;
+                EXPECT_NEAR(got.DistanceTo(want), 0.0, 1e-9) << c.Name << " span " << k << " at " << t;
+            }
+            ++piece;
+        }
+        EXPECT_EQ(bezier ? bezier->GetPieceCount() : (poly->GetPointCount() - 1) / 32, piece) << c.Name;
     }
 }
 
