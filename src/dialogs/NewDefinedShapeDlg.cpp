@@ -76,6 +76,7 @@ constexpr int BottomHeight = 41;
 constexpr int WarningLeft = 330;
 constexpr int WarningTop = 313;
 constexpr int WarningLineHeight = 17;
+constexpr int GridHeight = 211;
 
 QString FormCaptionDefault()
 {
@@ -210,7 +211,8 @@ void TDlgNewDefinedShape::BuildForm()
 
     gdParams = new TParamGrid(grpParams);
     gdParams->setObjectName(QStringLiteral("gdParams"));
-    gdParams->setGeometry(8, 25, 270, 223);
+    // Inside its group box (ten rows fit without a scroll bar).
+    gdParams->setGeometry(8, 25, 270, GridHeight);
     gdParams->OnMouseDown = [this](QMouseEvent* e) { gdParamsMouseDown(e); };
 
     pnNoParamNotice = new QLabel(QStringLiteral("该模板没有可供编辑的参数!"), grpParams);
@@ -304,6 +306,12 @@ void TDlgNewDefinedShape::FormShow()
 {
     InitCaptions();
     LoadParams();
+    // The editor lies on the selected (at first the first) value cell from
+    // the start, so typing goes straight into it.
+    if (gdParams->RowCount() > 0) {
+        gdParams->SetRow(SelTag);
+        PlaceEditor();
+    }
 }
 
 void TDlgNewDefinedShape::FormDestroy()

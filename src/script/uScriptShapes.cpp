@@ -180,13 +180,10 @@ TScriptShapes::TScriptShapes(const QString& AScriptFile)
     if (!host::ReadTextFile(AScriptFile, text, &error))
         throw std::runtime_error(error.isEmpty() ? QString("Cannot open file \"%1\"").arg(AScriptFile).toStdString()
                                                  : error.toStdString());
-    try {
-        FScriptHost->AddCode(text, AScriptFile);
-    } catch (const host::EScriptError& e) {
-        // Shown, and construction goes on: "DimensionsInitial" is then
-        // missing and raises below.
-        host::AppSys().ShowMsg(e.Text(), 0);
-    }
+    // A compile error raises as it is: going on would only add a second,
+    // misleading error about the missing "DimensionsInitial". Whoever made
+    // the shape shows the one error.
+    FScriptHost->AddCode(text, AScriptFile);
     FScriptHost->Run(QStringLiteral("DimensionsInitial"));
     FOnlineID = -1;
 }

@@ -162,6 +162,12 @@ void TTcNumPad::EnterDecimalPoint()
     FEntry.EnterDecimalPoint();
 }
 
+void TTcNumPad::Backspace()
+{
+    if (FEntry.Backspace())
+        update();
+}
+
 void TTcNumPad::ToggleSign()
 {
     FEntry.ToggleSign();
@@ -184,7 +190,7 @@ void TTcNumPad::GetKeyRects(TTcNumPadRects& rects) const
 {
     TRect client = ClientRect();
     AdjustClientRect(client);
-    rects = TcNumPadKeyRects(client, BorderOuter());
+    rects = TcNumPadKeyRects(client);
 }
 
 TTcNumPadRects TTcNumPad::KeyRects() const
@@ -201,7 +207,13 @@ TTcNumPadArea TTcNumPad::HitTest(int x, int y) const
 
 TSize TTcNumPad::AutoSizeExtent() const
 {
-    return TcNumPadAutoSize(FButtonWidth, FCharSize.Y);
+    // The keys' area and the frame around it.
+    const TSize keys = TcNumPadAutoSize(FButtonWidth, FCharSize.Y);
+    TRect client = ClientRect();
+    AdjustClientRect(client);
+    const int frameX = ClientRect().Width() - client.Width();
+    const int frameY = ClientRect().Height() - client.Height();
+    return {keys.cx + frameX, keys.cy + frameY};
 }
 
 QSize TTcNumPad::sizeHint() const
@@ -350,6 +362,8 @@ void TTcNumPad::mouseReleaseEvent(QMouseEvent* e)
             PressSet();
         else if (area == ccClear)
             Clear();
+        else if (area == ccBack)
+            Backspace();
         update();
         if (OnClick)
             OnClick(this);
@@ -375,6 +389,7 @@ void TTcNumPad::keyPressEvent(QKeyEvent* e)
     case TTcNumPadKeyAction::ToggleSign: ToggleSign(); break;
     case TTcNumPadKeyAction::Ok: PressSet(); break;
     case TTcNumPadKeyAction::Clear: Clear(); break;
+    case TTcNumPadKeyAction::Backspace: Backspace(); break;
     case TTcNumPadKeyAction::None: e->ignore(); break;
     }
 }
@@ -416,7 +431,7 @@ void TTcNumPad::Paint(TCanvas& canvas)
     if (FBoldButtons)
         canvas.Font().Style |= fsBold;
     const TTcNumPadRects rects = KeyRects();
-    for (int a = ccBtn0; a <= ccClear; ++a)
+    for (int a = ccBtn0; a <= ccBack; ++a)
         DrawKey(canvas, rects[a], TTcNumPadArea(a));
     DrawDisplay(canvas, rects[ccValue], frameColor);
 }

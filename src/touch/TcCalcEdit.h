@@ -1,6 +1,6 @@
 #pragma once
-// The touch number pad (a display over fourteen keys: 0-9, ".", "+/-", "OK",
-// "C") and the numeric edit that drops it down under itself.
+// The touch number pad (a display over fifteen keys: 0-9, ".", "+/-", "OK",
+// "C", "←") and the numeric edit that drops it down under itself.
 //
 // The pad builds a number key by key (TTcNumPadEntry), pressed with the
 // mouse, pen or finger or typed, and reports "OK" through OnSetBtnClick; it
@@ -83,6 +83,8 @@ public:
     virtual void EnterDigit(int digit);
     void EnterDecimalPoint();
     void ToggleSign();
+    // The "←" key and Backspace: the last typed digit back.
+    void Backspace();
     // The OK key: fires OnSetBtnClick.
     void PressSet();
 

@@ -3,6 +3,7 @@
 #include "host/vcl/Controls.h"
 #include "host/vcl/SysUtilsFmt.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +22,7 @@ QString TcNumPadCaption(TTcNumPadArea area)
     case ccMinus: return QStringLiteral("+/-");
     case ccSet: return QStringLiteral("OK");
     case ccClear: return QStringLiteral("C");
+    case ccBack: return QStringLiteral("\u2190");
     default: return QString();
     }
 }
@@ -31,31 +33,21 @@ TTcKeyGroup TcNumPadKeyGroup(TTcNumPadArea area)
         return TTcKeyGroup::Number;
     if (area == ccMinus)
         return TTcKeyGroup::Operator;
-    if (area == ccSet || area == ccClear)
+    if (area == ccSet || area == ccClear || area == ccBack)
         return TTcKeyGroup::Command;
     return TTcKeyGroup::None;
 }
 
-TTcNumPadRects TcNumPadKeyRects(const TRect& client, host::TFrameStyle borderOuter)
+TTcNumPadRects TcNumPadKeyRects(const TRect& client)
 {
     const int w = client.Width();
     const int h = client.Height();
-    const int W = (w - 20) / 4 + 1;
-    const int H = (h - 24) / 5 + 1;
-    int shift = 0;
-    switch (borderOuter) {
-    case host::fsGroove:
-    case host::fsBump:
-    case host::fsLowered:
-    case host::fsButtonDown:
-    case host::fsRaised:
-    case host::fsButtonUp:
-    case host::fsFlatBold:
-    case host::fsFlatRounded: shift = 2; break;
-    default: break;
-    }
-    const int x[4] = {4 + shift, W + 8 + shift, 2 * W + 12 + shift, 3 * W + 16 + shift};
-    const int y[5] = {4 + shift, H + 8 + shift, 2 * H + 12 + shift, 3 * H + 16 + shift, 4 * H + 20 + shift};
+    const int W = std::max((w - 20) / 4, 0);
+    const int H = std::max((h - 24) / 5, 0);
+    const int l = client.Left + 4;
+    const int t = client.Top + 4;
+    const int x[4] = {l, l + W + 4, l + 2 * (W + 4), l + 3 * (W + 4)};
+    const int y[5] = {t, t + H + 4, t + 2 * (H + 4), t + 3 * (H + 4), t + 4 * (H + 4)};
 
     TTcNumPadRects r{};
     r[ccValue] = TRect(x[0], y[0], x[3] + W, y[0] + H);
@@ -68,7 +60,8 @@ TTcNumPadRects TcNumPadKeyRects(const TRect& client, host::TFrameStyle borderOut
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 3; ++col)
             r[rows[row][col]] = TRect(x[col], y[row + 1], x[col] + W, y[row + 1] + W);
-    r[ccClear] = TRect(x[3], y[1], x[3] + W, y[2] + W);
+    r[ccClear] = TRect(x[3], y[1], x[3] + W, y[1] + W);
+    r[ccBack] = TRect(x[3], y[2], x[3] + W, y[2] + W);
     r[ccSet] = TRect(x[3], y[3], x[3] + W, y[4] + H);
     return r;
 }
@@ -102,6 +95,8 @@ TTcNumPadKeyAction TcNumPadKeyActionOf(int key, QChar unshifted, QChar decimalSe
         return {A::Digit, key - host::vk::Numpad0};
     if (key == host::vk::Return)
         return {A::Ok, 0};
+    if (key == host::vk::Back)
+        return {A::Backspace, 0};
     if (key == host::vk::Decimal)
         return {A::DecimalPoint, 0};
     if (unshifted.isNull())
@@ -190,6 +185,43 @@ void TTcNumPadEntry::Clear()
     FErrorOccurred = false;
     FIntDigits.clear();
     FDecDigits.clear();
+}
+
+bool TTcNumPadEntry::Backspace()
+{
+    if (FErrorOccurred) {
+        Clear();
+        return true;
+    }
+    if (FFirstDigit) {
+        // A given number, taken as if typed: its digits as the display shows them.
+        if (FNumber == 0)
+            return false;
+        const QString text = host::FloatToStr(FNumber, host::TFormatSettings{});
+        if (text.contains(QLatin1Char('E'), Qt::CaseInsensitive)) {
+            Clear();
+            return true;
+        }
+        FIntDigits = text.section(QLatin1Char('.'), 0, 0);
+        FDecDigits = text.section(QLatin1Char('.'), 1);
+        FDecimalPlaces = FDecDigits.isEmpty() ? 0 : int(FDecDigits.size()) + 1;
+        FFirstDigit = false;
+    }
+    if (!FDecDigits.isEmpty()) {
+        FDecDigits.chop(1);
+        --FDecimalPlaces;
+    } else if (FDecimalPlaces > 0) {
+        FDecimalPlaces = 0;
+    } else {
+        FIntDigits.chop(1);
+        if (FIntDigits.isEmpty()) {
+            FFirstDigit = true;
+            FNumber = 0;
+            return true;
+        }
+    }
+    FNumber = DigitsValue(FIntDigits, FDecDigits);
+    return true;
 }
 
 bool TTcNumPadEntry::SetValue(double value)

@@ -13,15 +13,16 @@
 
 namespace pds {
 
-// The parts of the pad: the fourteen keys and the display (which also
-// stands for "no key").
+// The parts of the pad: the fifteen keys and the display (which also
+// stands for "no key"). ccBack takes the last typed digit back, as
+// Backspace does.
 enum TTcNumPadArea {
     ccBtn0, ccBtn1, ccBtn2, ccBtn3, ccBtn4, ccBtn5, ccBtn6, ccBtn7, ccBtn8, ccBtn9,
-    ccDecimal, ccMinus, ccSet, ccClear, ccValue
+    ccDecimal, ccMinus, ccSet, ccClear, ccBack, ccValue
 };
-inline constexpr int TcNumPadAreaCount = 15;
+inline constexpr int TcNumPadAreaCount = 16;
 
-// The caption of a key ("0".."9", ".", "+/-", "OK", "C"); empty for the display.
+// The caption of a key ("0".."9", ".", "+/-", "OK", "C", "←"); empty for the display.
 QString TcNumPadCaption(TTcNumPadArea area);
 
 // Which colours a key takes.
@@ -30,14 +31,15 @@ TTcKeyGroup TcNumPadKeyGroup(TTcNumPadArea area);
 
 using TTcNumPadRects = std::array<host::TRect, TcNumPadAreaCount>;
 
-// The fifteen rectangles, indexed by area, for a pad whose client rectangle
-// after the frame adjustment is `client` (only its width and height count;
-// the keys start 4 pixels from the pad's corner, 6 with a raised or sunken
-// outer frame).
-TTcNumPadRects TcNumPadKeyRects(const host::TRect& client, host::TFrameStyle borderOuter);
+// The rectangles, indexed by area, for a pad whose client rectangle after
+// the frame adjustment is `client`: 4 pixels between the keys and from the
+// keys to every side of the client rectangle, so that no key runs into the
+// frame. "C" and "←" share the right column's upper two rows.
+TTcNumPadRects TcNumPadKeyRects(const host::TRect& client);
 
-// The automatic (and minimum) size: k = buttonWidth when not 0, else the
-// height of "0" plus 12; 4k + 20 by 5k + 24.
+// The automatic (and minimum) size of the keys' area: k = buttonWidth when
+// not 0, else the height of "0" plus 12; 4k + 20 by 5k + 24 (the pad adds
+// its frame).
 host::TSize TcNumPadAutoSize(int buttonWidth, int charHeight);
 
 // The first area from 0 to 14 whose rectangle holds the point; ccValue for none.
@@ -48,7 +50,7 @@ TTcNumPadArea TcNumPadAreaUnderPointer(const TTcNumPadRects& rects, int x, int y
 
 // What a key typed on the keyboard does to the pad.
 struct TTcNumPadKeyAction {
-    enum TKind { None, Digit, DecimalPoint, ToggleSign, Ok, Clear };
+    enum TKind { None, Digit, DecimalPoint, ToggleSign, Ok, Clear, Backspace };
     TKind Kind = None;
     int Number = 0;   // the digit of a Digit action
     bool operator==(const TTcNumPadKeyAction&) const = default;
@@ -71,6 +73,9 @@ public:
     bool EnterDecimalPoint();
     bool ToggleSign();
     void Clear();
+    // Takes the last typed digit (or the point) back; a number given by
+    // SetValue is taken as typed. From the error state, as Clear.
+    bool Backspace();
     // A new number of the given value; nothing when it equals the current
     // signed value. A value that is not finite puts the pad in the error state.
     bool SetValue(double value);

@@ -316,9 +316,10 @@ TEST_F(DialogCommandTest, CommandsWithoutAShapeCancelWithTheReason)
         {"MissingScript", "DefinedPartFormExpand", missingJs, {"No such File Exist: " + missingJs}},
         {"MissingTemplate", "DefStandardPartCmd", missingQzv, {"No such File Exist: " + missingQzv}},
         {"UnreadableTemplate", "DefStandardPartCmd", garbageQzv, {"garbage.qzv"}},
-        // The compile error itself (from the engine), then why no shape was made.
+        // The compile error itself, once, and no second box about the
+        // "DimensionsInitial" it left undefined.
         {"ScriptSyntaxError", "DefStandardPartCmd", testsupport::FixturesDir() + "scripts/broken.js",
-         {"broken.js, line 4", "DimensionsInitial"}},
+         {"broken.js, line 4"}},
         {"OnlineSyntaxError", "DefOnlinePartCmd", &badSyntaxPart, {"坏零件, line 1"}},
         {"OnlineRunError", "DefOnlinePartCmd", &badRunPart, {"undefinedHelper"}},
         {"OnlineWithoutScript", "DefOnlinePartCmd", &noStream, {"空零件"}},
@@ -340,6 +341,7 @@ TEST_F(DialogCommandTest, CommandsWithoutAShapeCancelWithTheReason)
             if (!c.Expected[i].startsWith("No such File Exist")) {
                 EXPECT_FALSE(shown[i].startsWith("No such File Exist")) << shown[i].toStdString();
             }
+            EXPECT_FALSE(shown[i].contains("no function")) << shown[i].toStdString();
         }
     }
 }

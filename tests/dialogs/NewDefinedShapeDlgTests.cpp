@@ -69,7 +69,7 @@ TEST_F(ParamDialogTest, FormHasTheComponentsAtTheirPlaces)
         {"grpParams", {16, 80, 281, 242}, "DlgNewDefinedShape"},
         {"grpThumbnail", {313, 80, 208, 220}, "DlgNewDefinedShape"},
         {"ImagePreview", {9, 24, 190, 185}, "grpThumbnail"},
-        {"gdParams", {8, 25, 270, 223}, "grpParams"},
+        {"gdParams", {8, 25, 270, 211}, "grpParams"},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
@@ -109,6 +109,23 @@ TEST_F(ParamDialogTest, FormHasTheComponentsAtTheirPlaces)
     EXPECT_EQ(dlg.gdParams->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     // The preview starts white.
     EXPECT_EQ(dlg.PreviewCanvas().Pixel(95, 92), host::clWhite);
+    // The grid lies inside its group box.
+    EXPECT_LE(dlg.gdParams->geometry().bottom(), dlg.grpParams->height() - 4);
+}
+
+// When the dialog shows, the editor lies on the first value cell with the
+// focus: typing goes straight in.
+TEST_F(ParamDialogTest, EditorIsOnTheFirstValueCellFromTheStart)
+{
+    auto dlg = Open();
+    ASSERT_TRUE(dlg->CalcEditInput->isVisible());
+    EXPECT_TRUE(dlg->CalcEditInput->hasFocus());
+    const QRect cell = dlg->gdParams->CellRect(1, 0).translated(dlg->gdParams->viewport()->mapTo(dlg->grpParams, QPoint()));
+    EXPECT_EQ(dlg->CalcEditInput->geometry().topLeft(), cell.topLeft() - QPoint(0, 1));
+    dlg->CalcEditInput->selectAll();
+    QTest::keyClicks(dlg->CalcEditInput, "160");
+    EXPECT_EQ(dlg->gdParams->Cell(1, 0), "160");
+    EXPECT_EQ(ScriptValue("RadiusOuter"), 160);
 }
 
 TEST_F(ParamDialogTest, FirstShowingShowsDefaultsAndTheNextTheSavedValues)

@@ -371,7 +371,9 @@ TEST_F(ScriptEngine, ScriptErrorsCarryTheScriptsMessageFileAndLine)
     EXPECT_EQ(ScriptGlobal(engine, "W"), "7");
 }
 
-TEST_F(ScriptEngine, CompileErrorOfAFileIsShownAndConstructionFails)
+// The compile error itself raises, for the caller to show once; no second
+// error about the "DimensionsInitial" it left undefined.
+TEST_F(ScriptEngine, CompileErrorOfAFileRaisesAtOnce)
 {
     const QString file = FixtureScript("broken.js");
     host::TMessageRecorder messages;
@@ -379,12 +381,11 @@ TEST_F(ScriptEngine, CompileErrorOfAFileIsShownAndConstructionFails)
         TScriptShapes engine(file);
         FAIL() << "constructed";
     } catch (const EScriptError& e) {
-        EXPECT_TRUE(e.Message().contains("DimensionsInitial")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Text().contains(file)) << e.Text().toStdString();
+        EXPECT_EQ(e.Line(), 4);
+        EXPECT_FALSE(e.Message().contains("DimensionsInitial")) << e.Message().toStdString();
     }
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_TRUE(messages.Texts()[0].contains(file)) << messages.Texts()[0].toStdString();
-    EXPECT_TRUE(messages.Texts()[0].contains("line 4")) << messages.Texts()[0].toStdString();
-    EXPECT_EQ(messages.Messages()[0].Flags, 0);
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(ScriptEngine, CompileErrorOfLinesRaisesAtOnce)

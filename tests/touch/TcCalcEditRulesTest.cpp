@@ -24,7 +24,8 @@ using host::TRect;
 
 namespace {
 
-// Plays keys on an entry: digits, '.' the point, '~' "+/-", 'C' clear.
+// Plays keys on an entry: digits, '.' the point, '~' "+/-", 'C' clear,
+// '<' the back key.
 void Play(TTcNumPadEntry& entry, const std::string& keys)
 {
     for (const char k : keys) {
@@ -36,6 +37,8 @@ void Play(TTcNumPadEntry& entry, const std::string& keys)
             entry.ToggleSign();
         else if (k == 'C')
             entry.Clear();
+        else if (k == '<')
+            entry.Backspace();
     }
 }
 
@@ -66,6 +69,14 @@ TEST(NumPadEntry, KeySequencesGiveDisplayAndValue)
         {"0.3", "0.3", 0.3},
         {"1.23456789", "1.23456789", 1.23456789},
         {"123456789012345678", "1.23456789012346E17", 123456789012345678.0},
+        // The back key takes the last digit, or the point, back.
+        {"12<", "1.", 1},
+        {"12<<", "0.", 0},
+        {"12<<<3", "3.", 3},
+        {"12.5<", "12.", 12},
+        {"12.5<<7", "127.", 127},
+        {"12.50<", "12.5", 12.5},
+        {"~5<", "-0.", 0},
     };
     for (const auto& c : cases) {
         TTcNumPadEntry entry;
@@ -142,6 +153,19 @@ TEST(NumPadEntry, SetValue)
     // A value that is no number is an error, not a display of "NAN".
     EXPECT_TRUE(entry.SetValue(std::nan("")));
     EXPECT_EQ(entry.DisplayText(QLatin1Char('.')), "E");
+    // The back key on a given number takes its digits as typed; on the error
+    // state it clears.
+    EXPECT_TRUE(entry.Backspace());
+    EXPECT_EQ(entry.DisplayText(QLatin1Char('.')), "0.");
+    const struct {
+        double Value;
+        const char* Display;
+    } given[] = {{600, "60."}, {-12.25, "-12.2"}, {7, "0."}};
+    for (const auto& g : given) {
+        entry.SetValue(g.Value);
+        EXPECT_TRUE(entry.Backspace());
+        EXPECT_EQ(entry.DisplayText(QLatin1Char('.')), QString::fromLatin1(g.Display)) << g.Value;
+    }
 }
 
 TEST(NumPadEntry, UsesTheUsersDecimalSeparator)
@@ -168,9 +192,10 @@ TEST(NumPadEntry, IntResultRoundsHalvesToEvenAndSaturates)
 
 TEST(NumPadLayout, KeyRectangles)
 {
-    // A 140 x 174 pad with a sunken outer frame: 2 pixels of frame on each
-    // side, keys of 30 shifted by 2.
-    const TTcNumPadRects r = TcNumPadKeyRects(TRect(2, 2, 138, 172), host::fsLowered);
+    // A 144 x 178 pad with a sunken outer frame: 2 pixels of frame on each
+    // side, keys of 30 with 4 pixels between them and to every side of the
+    // client rectangle, so none runs into the frame.
+    const TTcNumPadRects r = TcNumPadKeyRects(TRect(2, 2, 142, 176));
     const struct {
         TTcNumPadArea Area;
         TRect Expected;
@@ -184,27 +209,19 @@ TEST(NumPadLayout, KeyRectangles)
         {ccBtn0, TRect(6, 142, 36, 172)},
         {ccDecimal, TRect(40, 142, 70, 172)},
         {ccMinus, TRect(74, 142, 104, 172)},
-        {ccClear, TRect(108, 40, 138, 104)},
+        {ccClear, TRect(108, 40, 138, 70)},
+        {ccBack, TRect(108, 74, 138, 104)},
         {ccSet, TRect(108, 108, 138, 172)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(r[c.Area], c.Expected) << c.Area;
 
-    // Without a raised or sunken frame the keys start at 4; a wider than
-    // square pad gives wider keys while digit keys stay as high as wide and
-    // "OK" and the display take the row height.
-    const TTcNumPadRects f = TcNumPadKeyRects(TRect(0, 0, 220, 174), host::fsFlat);
+    // A wider than square pad gives wider keys while digit keys stay as high
+    // as wide and "OK" and the display take the row height.
+    const TTcNumPadRects f = TcNumPadKeyRects(TRect(0, 0, 224, 179));
     EXPECT_EQ(f[ccValue], TRect(4, 4, 4 + 3 * 51 + 12 + 51, 4 + 31));
     EXPECT_EQ(f[ccBtn7], TRect(4, 31 + 8, 4 + 51, 31 + 8 + 51));
     EXPECT_EQ(f[ccSet], TRect(3 * 51 + 16, 3 * 31 + 16, 4 * 51 + 16, 4 * 31 + 20 + 31));
-
-    const host::TFrameStyle shifted[] = {host::fsGroove,     host::fsBump,   host::fsLowered,  host::fsButtonDown,
-                                         host::fsRaised,     host::fsButtonUp, host::fsFlatBold, host::fsFlatRounded};
-    const host::TFrameStyle unshifted[] = {host::fsNone, host::fsFlat, host::fsStatus, host::fsPopup};
-    for (const auto s : shifted)
-        EXPECT_EQ(TcNumPadKeyRects(TRect(0, 0, 136, 170), s)[ccBtn0].Left, 6) << s;
-    for (const auto s : unshifted)
-        EXPECT_EQ(TcNumPadKeyRects(TRect(0, 0, 136, 170), s)[ccBtn0].Left, 4) << s;
 }
 
 TEST(NumPadLayout, AutoSize)
@@ -212,27 +229,32 @@ TEST(NumPadLayout, AutoSize)
     EXPECT_EQ(TcNumPadAutoSize(30, 14), (host::TSize{140, 174}));
     EXPECT_EQ(TcNumPadAutoSize(0, 14), (host::TSize{4 * 26 + 20, 5 * 26 + 24}));
     EXPECT_EQ(TcNumPadAutoSize(0, 20), (host::TSize{4 * 32 + 20, 5 * 32 + 24}));
-    // With the automatic size the keys are square and end at the client edge.
-    for (const int k : {20, 26, 30, 41}) {
-        const host::TSize s = TcNumPadAutoSize(k, 0);
-        const TTcNumPadRects r = TcNumPadKeyRects(TRect(2, 2, s.cx - 2, s.cy - 2), host::fsLowered);
-        EXPECT_EQ(r[ccBtn5].Width(), k);
-        EXPECT_EQ(r[ccValue].Height(), k);
-        EXPECT_EQ(r[ccSet].Bottom, s.cy - 2) << k;
-        EXPECT_EQ(r[ccValue].Right, s.cx - 2) << k;
+    // Inside any frame the automatic size's keys are square and keep 4
+    // pixels from the client edge on every side.
+    for (const int frame : {0, 2, 3}) {
+        for (const int k : {20, 26, 30, 41}) {
+            const host::TSize s = TcNumPadAutoSize(k, 0);
+            const TTcNumPadRects r = TcNumPadKeyRects(TRect(frame, frame, s.cx + frame, s.cy + frame));
+            EXPECT_EQ(r[ccBtn5].Width(), k);
+            EXPECT_EQ(r[ccValue].Height(), k);
+            EXPECT_EQ(r[ccBtn7].Left, frame + 4);
+            EXPECT_EQ(r[ccValue].Top, frame + 4);
+            EXPECT_EQ(r[ccSet].Bottom, s.cy + frame - 4) << k;
+            EXPECT_EQ(r[ccValue].Right, s.cx + frame - 4) << k;
+        }
     }
 }
 
 TEST(NumPadLayout, HitTest)
 {
-    const TTcNumPadRects r = TcNumPadKeyRects(TRect(2, 2, 138, 172), host::fsLowered);
+    const TTcNumPadRects r = TcNumPadKeyRects(TRect(2, 2, 142, 176));
     const struct {
         int X, Y;
         TTcNumPadArea Expected;
     } cases[] = {
         {20, 55, ccBtn7},  {6, 40, ccBtn7},     {35, 69, ccBtn7},   {36, 55, ccValue},   // right edge excluded
         {38, 55, ccValue}, {50, 20, ccValue},   {50, 150, ccDecimal}, {120, 60, ccClear},
-        {120, 150, ccSet}, {120, 106, ccValue}, {0, 0, ccValue},    {-5, 300, ccValue},
+        {120, 80, ccBack}, {120, 150, ccSet}, {120, 106, ccValue}, {0, 0, ccValue},    {-5, 300, ccValue},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TcNumPadHitTest(r, c.X, c.Y), c.Expected) << c.X << "," << c.Y;
@@ -267,7 +289,7 @@ TEST(NumPadKeyboard, KeysMapToActions)
         {'A', '.', {}},
         {vk::Add, '.', {}},
         {vk::Escape, '.', {}},
-        {vk::Back, '.', {}},
+        {vk::Back, '.', {A::Backspace, 0}},
         {vk::Tab, '.', {}},
     };
     for (const auto& c : cases) {
@@ -281,14 +303,15 @@ TEST(NumPadKeyboard, KeysMapToActions)
 
 TEST(NumPadCaptions, CaptionsAndKeyGroups)
 {
-    const char* captions[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+/-", "OK", "C", ""};
+    const char* captions[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+/-", "OK", "C", "\u2190", ""};
     for (int a = 0; a < TcNumPadAreaCount; ++a)
-        EXPECT_EQ(TcNumPadCaption(TTcNumPadArea(a)), QString::fromLatin1(captions[a]));
+        EXPECT_EQ(TcNumPadCaption(TTcNumPadArea(a)), QString::fromUtf8(captions[a]));
     EXPECT_EQ(TcNumPadKeyGroup(ccBtn3), TTcKeyGroup::Number);
     EXPECT_EQ(TcNumPadKeyGroup(ccDecimal), TTcKeyGroup::Number);
     EXPECT_EQ(TcNumPadKeyGroup(ccMinus), TTcKeyGroup::Operator);
     EXPECT_EQ(TcNumPadKeyGroup(ccSet), TTcKeyGroup::Command);
     EXPECT_EQ(TcNumPadKeyGroup(ccClear), TTcKeyGroup::Command);
+    EXPECT_EQ(TcNumPadKeyGroup(ccBack), TTcKeyGroup::Command);
     EXPECT_EQ(TcNumPadKeyGroup(ccValue), TTcKeyGroup::None);
 }
 

@@ -83,6 +83,27 @@ TEST(TouchScreenshots, NumPadAndEditWithItsDropDown)
         QTest::mouseRelease(&pad, Qt::LeftButton, Qt::NoModifier, five);
     }
 
+    // ButtonWidth 30, as a touch screen sets it: every key whole inside the
+    // frame, the frame's pixels untouched by any key.
+    {
+        TTcNumPad pad;
+        QFont f(ChineseFont);
+        f.setPixelSize(14);
+        pad.setFont(f);
+        pad.SetButtonWidth(30);
+        for (const int d : {4, 2})
+            pad.EnterDigit(d);
+        const QImage image = pad.grab().toImage();
+        ASSERT_TRUE(image.save(ScreenshotDir() + "numpad_button_width_30.png"));
+        const TTcNumPadRects keys = pad.KeyRects();
+        for (int a = ccBtn0; a <= ccValue; ++a) {
+            EXPECT_GE(keys[a].Left, 6) << a;
+            EXPECT_GE(keys[a].Top, 6) << a;
+            EXPECT_LE(keys[a].Right, image.width() - 6) << a;
+            EXPECT_LE(keys[a].Bottom, image.height() - 6) << a;
+        }
+    }
+
     // A small parameter form: a caption, the edit, and the open drop-down.
     QWidget form;
     form.setWindowTitle(QStringLiteral("新建标准零件"));

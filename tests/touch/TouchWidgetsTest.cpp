@@ -484,7 +484,7 @@ TEST_F(TouchForm, PadTakesTheEditsSettings)
     Edit->SetValue(-8);
     Edit->SetAutoSelect(true);
     WhileOpen([this](TTcNumPad* pad, TTcPopupPanel*) {
-        EXPECT_EQ(pad->size(), QSize(140, 174));
+        EXPECT_EQ(pad->size(), QSize(144, 178));   // keys of 30 inside a frame of 2
         EXPECT_EQ(pad->BorderOuter(), fsFlat);   // fsFlatBold, even with the frame hidden
         EXPECT_EQ(pad->FlatColor(), clRed);
         EXPECT_EQ(pad->Color(), clYellow);
@@ -682,25 +682,47 @@ TEST(NumPad, TypedKeysBuildTheNumber)
     }
 }
 
-TEST(NumPad, AutoSizeFollowsTheFontOrTheButtonWidth)
+// The back key and Backspace take the last typed digit back.
+TEST(NumPad, BackKeyAndBackspaceTakeTheLastDigitBack)
 {
     TTcNumPad pad;
+    pad.show();
+    QTest::keyClicks(&pad, "123");
+    const TRect back = pad.KeyRects()[ccBack];
+    QTest::mouseClick(&pad, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((back.Left + back.Right) / 2, (back.Top + back.Bottom) / 2));
+    EXPECT_EQ(pad.Value(), 12);
+    QTest::keyClick(&pad, Qt::Key_Backspace);
+    EXPECT_EQ(pad.Value(), 1);
+    EXPECT_EQ(TcNumPadCaption(ccBack), QString::fromUtf8("\u2190"));
+}
+
+TEST(NumPad, AutoSizeFollowsTheFontOrTheButtonWidth)
+{
+    // The keys' area and the sunken frame, 2 pixels on each side.
+    TTcNumPad pad;
     const int k = pad.CharSize().Y + 12;
-    EXPECT_EQ(pad.size(), QSize(4 * k + 20, 5 * k + 24));
+    EXPECT_EQ(pad.size(), QSize(4 * k + 20 + 4, 5 * k + 24 + 4));
     pad.SetButtonWidth(30);
-    EXPECT_EQ(pad.size(), QSize(140, 174));
+    EXPECT_EQ(pad.size(), QSize(144, 178));
     pad.resize(60, 60);   // not smaller than the automatic size
-    EXPECT_EQ(pad.size(), QSize(140, 174));
-    // With the automatic size the keys are square.
-    EXPECT_EQ(pad.KeyRects()[ccBtn5].Width(), 30);
-    EXPECT_EQ(pad.KeyRects()[ccBtn5].Height(), 30);
+    EXPECT_EQ(pad.size(), QSize(144, 178));
+    // With the automatic size the keys are square, of the button width, and
+    // keep 4 pixels from the frame on every side.
+    const TTcNumPadRects keys = pad.KeyRects();
+    EXPECT_EQ(keys[ccBtn5].Width(), 30);
+    EXPECT_EQ(keys[ccBtn5].Height(), 30);
+    EXPECT_EQ(keys[ccBtn7].Left, 2 + 4);
+    EXPECT_EQ(keys[ccValue].Top, 2 + 4);
+    EXPECT_EQ(keys[ccValue].Right, 144 - 2 - 4);
+    EXPECT_EQ(keys[ccSet].Bottom, 178 - 2 - 4);
     // A larger font makes a larger pad.
     pad.SetButtonWidth(0);
     QFont f = pad.font();
     f.setPixelSize(30);
     pad.setFont(f);
-    EXPECT_GT(pad.width(), 4 * k + 20);
-    EXPECT_EQ(pad.width(), 4 * (pad.CharSize().Y + 12) + 20);
+    EXPECT_GT(pad.width(), 4 * k + 20 + 4);
+    EXPECT_EQ(pad.width(), 4 * (pad.CharSize().Y + 12) + 20 + 4);
 }
 
 TEST(NumPad, ColoursSetRepaintAndIgnoreBadIndexes)
