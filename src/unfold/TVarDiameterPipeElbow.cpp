@@ -60,10 +60,15 @@ void TVarDiameterPipeElbow::CalcConeLengths(const TPieceGeometry& g)
     FArcList.clear();
     FKnList.clear();
     FLnLList.clear();
+    // The sheet rolls on its mid-surface, whose circle i has the radius
+    // r_i + t/2: the arcs are laid out on that cone (its apex t/2·s/d further
+    // out), so every end rolls to the girth pi·(2·r_i + t) of its own
+    // diameter. The joints are set out from circle i along the generators as
+    // before.
     for (int i = 0; i < Fm; ++i) {
         const double r = Radius(i, g);
         FArcList.push_back(r);
-        FKnList.push_back(r * g.s / g.d);
+        FKnList.push_back((r + Ft / 2.0) * g.s / g.d);
     }
     // Joint c lies between pieces c − 1 and c; every other piece is turned
     // by half a turn, so odd and even joints are measured from either side.
@@ -124,7 +129,8 @@ void TVarDiameterPipeElbow::ExplodeCone(TUnfoldPattern& pattern, double X, doubl
 {
     CalcConeLengths(g);
     const double K0 = FKnList[0];
-    // Half the sector's angle: the base end's girth laid on the arc of radius K0.
+    // Half the sector's angle: the base end's girth laid on the arc of radius
+    // K0 (pi·d/s, the same for every circle of the mid-surface cone).
     const double theta = Pi * (2.0 * FArcList[0] + Ft) / (2.0 * K0);
     const TPoint2D apex(X, Y + K0);
 

@@ -19,6 +19,13 @@ using host::TPoint2D;
 using testsupport::ExpectPoint;
 using namespace unfoldtest;
 
+// Where the line through a and b meets the line through c and d.
+TPoint2D LineCross(const TPoint2D& a, const TPoint2D& b, const TPoint2D& c, const TPoint2D& d)
+{
+    const TPoint2D ab = b - a, cd = d - c;
+    return a + ab * ((c - a).CrossMul(cd) / ab.CrossMul(cd));
+}
+
 TEST(TVarDiameterPipeElbow, EqualRadiiWithinTheToleranceTakeTheParallelLinePath)
 {
     EXPECT_TRUE(TVarDiameterPipeElbow(100.0005, 100, 300, Pi / 2, 0, 3).EqualDia());
@@ -169,8 +176,13 @@ TEST(TVarDiameterPipeElbow, ConePatternRollsOntoBothEndsAndKeepsTheFrustumArea)
         double r0, r1, R, alpha, t;
         int m;
     };
-    const Case cases[] = {{100, 60, 300, Pi / 2, 0, 3}, {60, 100, 300, Pi / 2, 0, 3}, {150, 90, 500, Pi / 3, 0, 6},
-                          {100, 60, 300, Pi / 2, 3, 4}};
+    // Thick plate, a widening elbow, a steep reduction and a slight bend
+    // among them; the top girth was pi·(2·r1 + t·r1/r0) before, short by
+    // 18.85 for 1000 / 400 / t 10.
+    const Case cases[] = {{100, 60, 300, Pi / 2, 0, 3},   {60, 100, 300, Pi / 2, 0, 3},
+                          {150, 90, 500, Pi / 3, 0, 6},   {100, 60, 300, Pi / 2, 3, 4},
+                          {500, 200, 1500, Pi / 2, 10, 5}, {200, 500, 1500, Pi / 2, 10, 5},
+                          {200, 125, 600, Pi / 2, 2, 5},  {300, 100, 400, Pi / 12, 20, 2}};
     const int N = 360;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.r0 << " " << c.r1 << " " << c.m);
@@ -180,10 +192,23 @@ TEST(TVarDiameterPipeElbow, ConePatternRollsOntoBothEndsAndKeepsTheFrustumArea)
         ASSERT_EQ(shapes.Count(), c.m + (2 * N - 1) * (c.m + 1));
         const TGksLwPolyline* outline = AsPolyline(shapes[c.m - 1]);
         const std::vector<TPoint2D> v = Vertices(*outline);
-        const double base = ChainLength(v, 0, 2 * N);
-        const double top = ChainLength(v, 2 * N + 1, 4 * N + 1);
-        EXPECT_NEAR(base, Pi * (2 * c.r0 + c.t), 1e-4 * base);
-        EXPECT_NEAR(top, Pi * (2 * c.r0 + c.t) * c.r1 / c.r0, 1e-4 * top);
+        // Both ends roll to the mid-surface girth of their own diameter: the
+        // arc about the apex (where the straight edges meet) through the end
+        // points of each arc.
+        const TPoint2D apexAt = LineCross(v[0], v.back(), v[2 * N], v[2 * N + 1]);
+        auto angleBetween = [&](size_t i, size_t j) {
+            const TPoint2D a = v[i] - apexAt, b = v[j] - apexAt;
+            return std::atan2(std::abs(a.CrossMul(b)), a.X * b.X + a.Y * b.Y);
+        };
+        auto arcLength = [&](size_t from, size_t to) {
+            // Through the middle: each half-sector is below a half turn.
+            const double angle = angleBetween(from, (from + to) / 2) + angleBetween((from + to) / 2, to);
+            const double radius = v[from].DistanceTo(apexAt);
+            EXPECT_NEAR(v[(from + to) / 2].DistanceTo(apexAt), radius, 1e-9 * radius);
+            return angle * radius;
+        };
+        EXPECT_NEAR(arcLength(0, 2 * N), Pi * (2 * c.r0 + c.t), 1e-6 * Pi * 2 * c.r0);
+        EXPECT_NEAR(arcLength(2 * N + 1, 4 * N + 1), Pi * (2 * c.r1 + c.t), 1e-6 * Pi * 2 * c.r1);
         // The straight edges of the sector are the frustum's slant length.
         const double beta = c.alpha / (2 * (c.m - 1));
         const double s = std::hypot(2 * c.R * std::tan(beta), (c.r0 - c.r1) / (c.m - 1));
@@ -194,7 +219,7 @@ TEST(TVarDiameterPipeElbow, ConePatternRollsOntoBothEndsAndKeepsTheFrustumArea)
             EXPECT_NEAR(outline->Area(), area, 1e-4 * area);
         }
         // Every cut curve lies between the base and the top arcs.
-        const TPoint2D apex(0, c.r0 * s * (c.m - 1) / (c.r0 - c.r1)); // base arc's middle at (0, 0)
+        const TPoint2D apex = apexAt;
         const double rBase = v[N].DistanceTo(apex), rTop = v[3 * N + 1].DistanceTo(apex);
         for (int k = 0; k < c.m - 1; ++k)
             for (const TPoint2D& p : Vertices(*AsPolyline(shapes[k]))) {

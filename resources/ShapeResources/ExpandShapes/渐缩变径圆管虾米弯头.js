@@ -71,8 +71,9 @@ function coneReason(d, bendDeg) {
   var h = 2 * d.BendR * Math.tan(beta), dr = (r0 - r1) / (d.Pieces - 1);
   var s = Math.sqrt(h * h + dr * dr);
   // Half the angle of the developed sector: the base end's girth laid on
-  // the arc about the cone's apex.
-  var theta = Math.PI * (2 * r0 + d.Thickness) * Math.abs(dr) / (2 * r0 * s);
+  // the arc about the apex of the plate's mid-surface cone (radii r + t/2),
+  // pi·|dr|/s whatever the thickness.
+  var theta = Math.PI * Math.abs(dr) / s;
   if (!(theta < Math.PI))
     return "展开扇形超过整圆：两端内径相差过大或弯曲角度过小";
   return "";
