@@ -117,6 +117,31 @@ TEST_F(ExpandScripts, PreviewAndEveryAnnotationDrawInsideTheCanvas)
     }
 }
 
+// Counts are capped by the script itself, not only by the dialog, so a
+// template request or `shapehost shape` cannot run a pattern of a billion
+// pieces: divisions up to 360, elbow pieces up to 100; the elliptical cone
+// needs two divisions a quarter for its pattern to meet the cone.
+TEST_F(ExpandScripts, CountsBeyondTheirRangeAreRefusedByTheScript)
+{
+    for (const QString& file : ExpandShapeScripts()) {
+        TDuctScript s(file);
+        ASSERT_TRUE(s.Loaded());
+        const TValues defaults = ValuesOf(s);
+        if (defaults.count("Divisions")) {
+            for (const double n : {361.0, 1e9})
+                ExpectRefused(file, {{"Divisions", n}}, "360");
+            TDuctScript most(file);
+            most.Set({{"Divisions", 360}});
+            QString message;
+            EXPECT_TRUE(most.Valid(&message)) << file.toStdString() << ": " << message.toStdString();
+        }
+        if (defaults.count("Pieces"))
+            for (const double n : {101.0, 1e9})
+                ExpectRefused(file, {{"Pieces", n}}, "100");
+    }
+    ExpectRefused("椭圆锥管.js", {{"Divisions", 1}}, "2到360");
+}
+
 // Marks are 10 mm long, in a millimetre host and in an inch host (whose
 // pattern the duct command scales by 25.4 afterwards), and never longer than
 // a third of the element line they mark: every mark lies inside its part,

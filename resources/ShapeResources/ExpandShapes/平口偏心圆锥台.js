@@ -64,8 +64,8 @@ function checkDimensions(d) {
   }
   if (Math.abs(d.BaseR - d.TopR) < gConcentricTolerance)
     return "有偏心时顶圆半径与底圆半径必须不同（等径时无锥顶，无法展开）";
-  if (d.Divisions < 1)
-    return "半圆周等分数至少为1";
+  if (d.Divisions < 1 || d.Divisions > 360)
+    return "半圆周等分数必须在1到360之间";
   return fanReason(d);
 }
 

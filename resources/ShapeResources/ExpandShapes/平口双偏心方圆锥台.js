@@ -78,8 +78,8 @@ function transitionReason(d, circleOnTop) {
     return "高度必须大于0";
   if (d.Thickness < 0)
     return "板厚不能小于0";
-  if (d.Divisions < 1)
-    return "1/4圆周等分数至少为1";
+  if (d.Divisions < 1 || d.Divisions > 360)
+    return "1/4圆周等分数必须在1到360之间";
   // The seam runs from the circle's point nearest the far side straight down
   // to that side: its foot must lie between the side's two corners.
   if (Math.abs(d.OffsetX) >= d.SquareLength / 2)

@@ -107,8 +107,8 @@ function checkDimensions(d) {
   var tiltedR = gTopTilted ? d.TopR : d.BaseR, reach = tiltedR * Math.abs(Math.sin(rad(d.Angle)));
   if (!(d.Height > reach))
     return "倾斜的顶口碰到了底面：高度必须大于" + fmtLen(reach);
-  if (d.Divisions < 1)
-    return "半圆周等分数至少为1";
+  if (d.Divisions < 1 || d.Divisions > 360)
+    return "半圆周等分数必须在1到360之间";
   return triangulationReason(d);
 }
 

@@ -33,8 +33,8 @@ function checkDimensions(d) {
     return "板厚不能小于0";
   if (d.Thickness >= Math.min(d.LongLen, d.ShortLen))
     return "板厚必须小于短轴内长和长轴内长";
-  if (d.Divisions < 1)
-    return "1/4椭圆周等分数至少为1";
+  if (d.Divisions < 2 || d.Divisions > 360)
+    return "1/4椭圆周等分数必须在2到360之间";
   return fanReason(d);
 }
 

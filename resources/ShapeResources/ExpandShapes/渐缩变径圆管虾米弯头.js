@@ -39,16 +39,16 @@ function checkDimensions(d) {
     return "弯曲半径必须大于0";
   if (d.BendR <= Math.max(d.BaseD, d.TopD) / 2)
     return "弯曲半径必须大于两端内半径";
-  if (d.Pieces < 2)
-    return "节数至少为2";
+  if (d.Pieces < 2 || d.Pieces > 100)
+    return "节数必须在2到100之间";
   if (d.BendAngle <= 0)
     return "弯曲角度必须大于0°";
   if (d.BendAngle >= (d.Pieces - 1) * 180)
     return "弯曲角度必须小于(节数-1)×180°";
   if (d.Thickness < 0)
     return "板厚不能小于0";
-  if (d.Divisions < 1)
-    return "半圆周等分数至少为1";
+  if (d.Divisions < 1 || d.Divisions > 360)
+    return "半圆周等分数必须在1到360之间";
   return coneReason(d, d.BendAngle);
 }
 

@@ -94,8 +94,8 @@ function checkDimensions(d) {
     return "支管投影夹角必须大于0且小于180度";
   if (d.RiseAngle <= 0 || d.RiseAngle >= 90)
     return "支管仰角必须大于0且小于90度";
-  if (d.Divisions < 1)
-    return "1/4圆周等分数至少为1";
+  if (d.Divisions < 1 || d.Divisions > 360)
+    return "1/4圆周等分数必须在1到360之间";
   var m = shortestLines(d);
   if (!(m.main > 0))
     return "主管长度太短：斜接面切到了主管端口";

@@ -56,8 +56,8 @@ function checkDimensions(d) {
     return "两支管夹角之和必须大于0";
   if (d.RightAngle + d.LeftAngle >= 180)
     return "两支管夹角之和必须小于180度";
-  if (d.Divisions < 1)
-    return "1/4圆周等分数至少为1";
+  if (d.Divisions < 1 || d.Divisions > 360)
+    return "1/4圆周等分数必须在1到360之间";
   var ro = d.PipeD / 2 + d.Thickness;
   var r = rad(d.RightAngle), l = rad(d.LeftAngle);
   if (shortestLine(d.MainLen, ro, Math.PI - l) <= 0 || shortestLine(d.MainLen, ro, Math.PI - r) <= 0)

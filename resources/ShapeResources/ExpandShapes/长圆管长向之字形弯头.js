@@ -53,8 +53,8 @@ function checkDimensions(d) {
     return "中间段水平长度必须大于0";
   if (d.ThirdLen <= 0)
     return "第三段长度必须大于0";
-  if (d.Divisions < 1)
-    return "1/4圆周等分数至少为1";
+  if (d.Divisions < 1 || d.Divisions > 360)
+    return "1/4圆周等分数必须在1到360之间";
   var q = largestShift(d);
   if (d.FirstLen <= q)
     return "第一段长度太短：斜接面切到了第一段端口";
