@@ -76,8 +76,10 @@ TEllipticalCone::TEllipticalCone(double InnerLongLen, double InnerShortLen, doub
 
 void TEllipticalCone::CheckDimensions(int AN) const
 {
+    // One division a quarter lays the four axis ends alone: a pyramid of four
+    // flat faces, not the cone.
     Check()
-        .Divisions(AN)
+        .Divisions(AN, 2)
         .Positive(QStringLiteral("InnerLongLen"), FInnerLongLen)
         .Positive(QStringLiteral("InnerShortLen"), FInnerShortLen)
         .Positive(QStringLiteral("Height"), FHeight)

@@ -131,7 +131,7 @@ TEST_F(ExpandScriptsCones, ImpossibleSizesAreRefusedWithTheirReason)
         {Flat.File, {{"Offset", 0}, {"TopR", 300}}, "无偏心时底圆半径必须大于顶圆半径"},
         {Flat.File, {{"Offset", 0}, {"TopR", 350}}, "无偏心时底圆半径必须大于顶圆半径"},
         {Flat.File, {{"TopR", 300}}, "顶圆半径与底圆半径必须不同"},
-        {Flat.File, {{"Divisions", 0}}, "半圆周等分数至少为1"},
+        {Flat.File, {{"Divisions", 0}}, "半圆周等分数必须在1到360之间"},
         {Flat.File, {{"TopR", 0}, {"Height", 5}, {"Divisions", 1}}, "请增加等分数"},
         // The triangles close, but the pattern goes round more than once.
         {Flat.File, {{"TopR", 0}, {"Height", 5}, {"Divisions", 2}}, "展开图超过一整圈而自身重叠"},
@@ -141,7 +141,7 @@ TEST_F(ExpandScriptsCones, ImpossibleSizesAreRefusedWithTheirReason)
         {SlopedBase.File, {{"Angle", -90}}, "倾斜角度必须大于-90°且小于90°"},
         {SlopedBase.File, {{"Height", 0}}, "高度必须大于0"},
         {SlopedBase.File, {{"Height", 140}}, "倾斜的底口碰到了顶面：高度必须大于150"},
-        {SlopedBase.File, {{"Divisions", 0}}, "半圆周等分数至少为1"},
+        {SlopedBase.File, {{"Divisions", 0}}, "半圆周等分数必须在1到360之间"},
         {SlopedBase.File, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Divisions", 1}}, "请增加等分数"},
         {SlopedBase.File, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Divisions", 2}},
          "展开图超过一整圈而自身重叠"},
@@ -151,13 +151,13 @@ TEST_F(ExpandScriptsCones, ImpossibleSizesAreRefusedWithTheirReason)
         {SlopedTop.File, {{"Height", -3}}, "高度必须大于0"},
         {SlopedTop.File, {{"Height", 90}}, "倾斜的顶口碰到了底面：高度必须大于100"},
         {SlopedTop.File, {{"Angle", -30}, {"Height", 90}}, "倾斜的顶口碰到了底面：高度必须大于100"},
-        {SlopedTop.File, {{"Divisions", -2}}, "半圆周等分数至少为1"},
+        {SlopedTop.File, {{"Divisions", -2}}, "半圆周等分数必须在1到360之间"},
         {Elliptical.File, {{"LongLen", 0}}, "长轴内长必须大于0"},
         {Elliptical.File, {{"ShortLen", -1}}, "短轴内长必须大于0"},
         {Elliptical.File, {{"Height", 0}}, "锥高必须大于0"},
         {Elliptical.File, {{"Thickness", -1}}, "板厚不能小于0"},
         {Elliptical.File, {{"Thickness", 400}}, "板厚必须小于短轴内长和长轴内长"},
-        {Elliptical.File, {{"Divisions", 0}}, "1/4椭圆周等分数至少为1"},
+        {Elliptical.File, {{"Divisions", 1}}, "1/4椭圆周等分数必须在2到360之间"},
         {Elliptical.File, {{"Height", 1}}, "展开图超过一整圈而自身重叠"},
     };
     for (const Case& c : cases)
@@ -182,7 +182,7 @@ TEST_F(ExpandScriptsCones, PatternsThatOverlapThemselvesAreRefused)
         {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Angle", 0}, {"Offset", 0}}, "Height", {5, 200, 400, 600, 800}},
         {SlopedTop, {{"BaseR", 766.304}, {"TopR", 51.956}, {"Angle", -89}}, "Height", {100, 170, 180, 250, 400, 1000}},
         {Elliptical, {}, "Height", {2, 5, 8, 10, 15}},
-        {Elliptical, {{"Divisions", 1}}, "Height", {80, 100, 120, 140, 160}},
+        {Elliptical, {{"Divisions", 2}}, "Height", {10, 20, 40, 80, 120, 160}},
     };
     for (const Sweep& w : sweeps) {
         int accepted = 0, refused = 0;

@@ -140,6 +140,7 @@ TEST(TEllipticalCone, DimensionsThatMakeNoPieceAreRejected)
     };
     const Case cases[] = {
         {"no divisions", 300, 200, 250, 2, 0},
+        {"one division a quarter: a pyramid, not the cone", 300, 200, 250, 2, 1},
         {"zero height", 300, 200, 0, 2, 8},
         {"zero short axis", 300, 0, 250, 0, 8},
         {"negative long axis", -300, 200, 250, 0, 8},

@@ -47,7 +47,7 @@ function checkDimensions(d) {
     return "板厚不能小于0";
   if (d.Divisions < 1 || d.Divisions > 360)
     return "半圆周等分数必须在1到360之间";
-  return coneReason(d, gBendAngle);
+  return coneReason(d);
 }
 
 function makeUnfold(d) {
@@ -59,21 +59,13 @@ function unfoldDivisions(d) {
 }
 
 // The elbow's end radii must differ (else it is the elbow of one diameter,
-// whose pieces are cut from a pattern of another kind), and the developed
-// frustum must stay within one full turn.
-function coneReason(d, bendDeg) {
+// whose pieces are cut from a pattern of another kind). The developed
+// frustum always stays within one turn: its sector, on the plate's
+// mid-surface cone, spans 2·pi·|dr|/s, and the slant s exceeds |dr|.
+function coneReason(d) {
   var r0 = d.BaseD / 2, r1 = d.TopD / 2;
   if (Math.abs(r0 - r1) <= 0.001)
     return "底端与顶端内径必须不同（内径相同请用等径圆管弯头）";
-  var beta = rad(bendDeg) / (2 * (d.Pieces - 1));
-  var h = 2 * d.BendR * Math.tan(beta), dr = (r0 - r1) / (d.Pieces - 1);
-  var s = Math.sqrt(h * h + dr * dr);
-  // Half the angle of the developed sector: the base end's girth laid on
-  // the arc about the apex of the plate's mid-surface cone (radii r + t/2),
-  // pi·|dr|/s whatever the thickness.
-  var theta = Math.PI * Math.abs(dr) / s;
-  if (!(theta < Math.PI))
-    return "展开扇形超过整圆：两端内径相差过大或弯曲角度过小";
   return "";
 }
 
