@@ -5,6 +5,7 @@
 #include "ShapeHostOutput.h"
 #include "ShapeHostScript.h"
 #include "host/app/Kqapplc.h"
+#include "host/app/Kqconfig.h"
 #include "host/app/Kqsettings.h"
 #include "host/cad/CaddrawView.h"
 #include "module/Module.h"
@@ -137,6 +138,13 @@ int RunShapeHost(const QStringList& args, FILE* out, FILE* err)
         PrintError(err, error);
         PrintLine(err, UsageText().trimmed());
         return ExitUsage;
+    }
+    // The language, the locale texts, the template folder and the units are
+    // set before the module loads; a configuration that cannot be honoured
+    // stops the run rather than give a part from other settings.
+    if (!host::LoadHostConfig(error)) {
+        PrintError(err, error);
+        return ExitFailure;
     }
     if (parsed->Verb == "info")
         return RunInfo(out);

@@ -22,7 +22,7 @@ const QList<TVerbSyntax>& VerbSyntaxes()
         {"parts", 1, 1, false, {}, {}, "shapehost parts DRAWING.dxf"},
         {"tasks", 1, 1, false, {}, {}, "shapehost tasks TASKS.json", false},
         {"batch", 1, 1, false, {}, {"--nest"}, "shapehost batch WORKBOOK.xlsx [--nest OUT]", false},
-        {"gui", 0, 1, false, {}, {"--out"}, "shapehost gui [FILE] [--out NEST.dxf]"},
+        {"gui", 0, 1, false, {}, {"--out", "--png"}, "shapehost gui [FILE] [--out NEST.dxf] [--png DIALOG.png]"},
         {"define", 1, 1, true, {"--inch"}, {"--out"}, "shapehost define FILE [NAME=VALUE ...] [--inch] [--out NEST.dxf]"},
     };
     return verbs;

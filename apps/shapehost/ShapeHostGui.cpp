@@ -8,7 +8,9 @@
 //   saved <TAB> drawing file
 //   summary <TAB> summary file
 //   part <TAB> index <TAB> name <TAB> quantity <TAB> contours <TAB> area
-// the area with three decimals.
+// the area with three decimals. With --png the dialog is drawn into a PNG
+// file as it first shows and closed as by Cancel; no part is made:
+//   picture <TAB> picture file
 #include "ShapeHost.h"
 #include "ShapeHostArgs.h"
 #include "ShapeHostOutput.h"
@@ -24,6 +26,8 @@
 #include "touch/TcCalcEdit.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -111,6 +115,48 @@ public:
 private:
     TMessagesToStream FStream;
     host::TMessageSink FToStream;   // the stream's sink, while a box is shown as well
+};
+
+// --png: the dialog as it first shows, drawn into a PNG file; then the dialog
+// is closed as by Cancel, so no part is made.
+class TDialogPicture {
+public:
+    void Arm(const QString& fileName, FILE* out)
+    {
+        FFileName = fileName;
+        FOut = out;
+        FError = QStringLiteral("no dialog was shown for the picture");
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
+        FTimer.start();
+    }
+    const QString& Error() const { return FError; }
+
+private:
+    void Poll()
+    {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible())
+            return;
+        FTimer.stop();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        dlg->grab().save(&buffer, "PNG");
+        QString error;
+        if (png.isEmpty())
+            FError = QStringLiteral("the dialog could not be drawn");
+        else if (!WriteOutput(FFileName, png, FOut, error))
+            FError = error;
+        else
+            FError.clear();
+        dlg->reject();
+    }
+
+    QString FFileName;
+    FILE* FOut = nullptr;
+    QString FError;
+    QTimer FTimer;
 };
 
 // The summary file SaveToFile writes beside the drawing.
@@ -234,6 +280,12 @@ int RunPartCommand(const TParsedArgs& args, FILE* out, FILE* err, TDialogDriver*
     const QString fileName = QFileInfo(args.Positional[0]).absoluteFilePath();
     const QString nestFile = args.Option(QStringLiteral("--out")).value_or(DefaultNestFile(fileName));
 
+    const std::optional<QString> picture = args.Option(QStringLiteral("--png"));
+    if (picture && args.Option(QStringLiteral("--out"))) {
+        PrintError(err, QStringLiteral("--png closes the dialog without making parts, so --out would stay empty"));
+        return ExitUsage;
+    }
+
     TModuleScope module;
     // The values the user entered are there again the next time the shape's
     // dialog opens, also in a later run.
@@ -244,12 +296,25 @@ int RunPartCommand(const TParsedArgs& args, FILE* out, FILE* err, TDialogDriver*
     // The view (and with it the commands in its history) goes before the module.
     host::TCADView view;
     const QString command = IsDuctShapeScript(fileName) ? DuctPartCommand : StandardPartCommand;
+    TDialogPicture shot;
+    if (picture)
+        shot.Arm(*picture, out);
     host::TCADCommand* begun = nullptr;
     try {
         begun = view.CommandManager()->BeginCommand(command, fileName);
     } catch (const std::exception& e) {
         PrintError(err, QStringLiteral("%1 failed: %2").arg(command, QString::fromUtf8(e.what())));
         return ExitFailure;
+    }
+    if (picture) {
+        if (!shot.Error().isEmpty()) {
+            PrintError(err, shot.Error());
+            return ExitFailure;
+        }
+        if (*picture != QLatin1String("-"))
+            PrintLine(out, QStringLiteral("picture\t") + QFileInfo(*picture).absoluteFilePath());
+        std::fflush(out);
+        return ExitOk;
     }
     if (!begun || begun->State() != host::TCADCommand::TState::Committed) {
         const QString ext = TDefinedShapeFactory::ExtensionOf(fileName);
@@ -277,13 +342,14 @@ int RunPartCommand(const TParsedArgs& args, FILE* out, FILE* err, TDialogDriver*
     return ExitOk;
 }
 
-// The host works in inches for the time of one verb.
+// The host works in inches for the time of one verb (when the host
+// configuration does not say so already).
 class TInchScope {
 public:
     explicit TInchScope(bool inch) : FSaved(host::AppSys().GetUnitConfig())
     {
         host::TUnitConfig config = FSaved;
-        config.Inch = inch;
+        config.Inch = FSaved.Inch || inch;
         host::AppSys().SetUnitConfig(config);
     }
     ~TInchScope() { host::AppSys().SetUnitConfig(FSaved); }

@@ -1,6 +1,7 @@
 #include "ShapeHostOutput.h"
 
 #include "ShapeHost.h"
+#include "host/app/Kqapplc.h"
 #include "host/gks/Cadgks.h"
 #include "host/gks/GksDump.h"
 #include "host/preview/CaddrawPreview.h"
@@ -237,7 +238,7 @@ int WriteShapeOutputs(const TParsedArgs& args, int dimensionCount, const TCalcSh
     if (args.Option("--json") || args.Option("--dxf") || outlinePng || !png) {
         host::TGksShapes shapes;
         calc(shapes);
-        if (args.HasFlag("--inch"))
+        if (args.HasFlag("--inch") || host::AppSys().GetUnitConfig().Inch)
             for (const auto& s : shapes)
                 s->Scale(MillimetresPerInch);
         // The picture first: the DXF drawing takes the shapes over.

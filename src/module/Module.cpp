@@ -1,6 +1,7 @@
 #include "module/Module.h"
 
 #include "commands/NewDefinedShapeDlgCmd.h"
+#include "host/app/Kqapplc.h"
 #include "script/uScriptShapes.h"
 #include "shapes/UGcsShapes.h"
 #include "shapes/uDefinedShapes.h"
@@ -35,6 +36,11 @@ void LoadModule()
     for (const TUnitEntry& unit : Units)
         if (unit.Initialization)
             unit.Initialization();
+    // The host's translations apply from the start, so that the first shape
+    // made is already named and captioned in the host's language, not only
+    // those made after a dialog has been opened.
+    LoadLocaleStrings();
+    host::AppSys().RunLocaleProcs();
     Loaded = true;
 }
 

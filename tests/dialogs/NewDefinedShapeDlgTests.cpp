@@ -4,6 +4,7 @@
 // test wherever the base's behaviour is shown.
 #include "DialogTestSupport.h"
 
+#include "host/app/Kqconfig.h"
 #include "host/app/Kqmui.h"
 #include "host/app/Kqsettings.h"
 #include "host/vcl/SysUtilsFmt.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -521,6 +523,40 @@ TEST_F(ParamDialogTest, CaptionsAndHintFollowTheLocale)
     FinalizeNewDefinedShapeStrings();
     EXPECT_TRUE(SNewDefinedShape.isEmpty());
     EXPECT_TRUE(SNewDefinedShapeHint.isEmpty());
+}
+
+TEST_F(ParamDialogTest, TheBundledEnglishTextsLeaveNoChineseInTheDialog)
+{
+    // As the host starts in English: the program folder's locale file, the
+    // module's texts, and only then the shape.
+    auto* locale = new host::TKqLocaleResource;
+    host::SetLocale(locale);
+    QString error;
+    ASSERT_TRUE(locale->LoadFromFile(host::BundledLocaleFile(host::LANG_ENGLISH_US), &error)) << error.toStdString();
+    locale->Enabled = true;
+    LoadLocaleStrings();
+    LoadNewDefinedShapeStrings();
+    Flange = ScriptShape(BundledScript("法兰.js"));
+    {
+        auto dlg = Open();
+        EXPECT_EQ(dlg->windowTitle(), "New Flange");
+        EXPECT_EQ(dlg->lblHint->text(), "Enter the parameters to make a new Flange");
+        QStringList texts;
+        for (QWidget* w : dlg->findChildren<QWidget*>()) {
+            if (auto* label = qobject_cast<QLabel*>(w))
+                texts << label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                texts << button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(w))
+                texts << group->title();
+        }
+        for (int row = 0; row < dlg->gdParams->RowCount(); ++row)
+            texts << dlg->gdParams->Cell(0, row);
+        static const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+        for (const QString& text : texts)
+            EXPECT_FALSE(chinese.match(text).hasMatch()) << text.toStdString();
+    }
+    host::SetLocale(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "host/app/Kqapplc.h"
+#include "host/app/Kqconfig.h"
 #include "host/app/Kqmui.h"
 #include "shapes/uDefinedShapes.h"
 
@@ -291,6 +293,19 @@ TEST_F(DefinedShapesTexts, LocaleReplacesOnlyWhatItTranslates)
     LoadLocaleStrings();
     EXPECT_EQ(StdShapeName(ssRing), "Ring");
     EXPECT_EQ(StdShapeName(ssFlange), "Flange");
+}
+
+TEST_F(DefinedShapesTexts, TheBundledEnglishFileTranslatesEveryText)
+{
+    // A key misspelt in the file would leave its Chinese text in an English host.
+    host::TKqLocaleResource english;
+    QString error;
+    ASSERT_TRUE(english.LoadFromFile(host::BundledLocaleFile(host::LANG_ENGLISH_US), &error)) << error.toStdString();
+    for (const TDefinedShapesText& t : pds::DefinedShapesTexts()) {
+        QString text;
+        EXPECT_TRUE(english.ReadStr("uDefinedShapes", QString::fromLatin1(t.Key), text)) << t.Key;
+        EXPECT_NE(text, QString::fromUtf16(t.BuiltIn)) << t.Key;
+    }
 }
 
 TEST_F(DefinedShapesTexts, UnloadEmptiesTheTextsAndLoadRestoresThem)

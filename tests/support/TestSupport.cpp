@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -20,11 +22,21 @@ void IsolateFolders()
     QDir().mkpath(root + "public");
     qputenv("SHAPEHOST_APPDATA_DIR", (root + "appdata/").toUtf8());
     qputenv("SHAPEHOST_PUBLIC_DOCS_DIR", (root + "public").toUtf8());
+    // The host configuration comes from the isolated folder only.
+    qunsetenv("SHAPEHOST_LANGUAGE_ID");
+    qunsetenv("SHAPEHOST_TEMPLATE_PATH");
 }
 
 QString TempDir()
 {
     return Root().path() + "/";
+}
+
+bool WriteFile(const QString& file, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QString FixturesDir()

@@ -8,7 +8,8 @@
 namespace testsupport {
 
 // Points the user's application-data folder and the public documents folder
-// at a fresh temporary folder so tests never touch the real home folder.
+// at a fresh temporary folder so tests never touch the real home folder, and
+// drops the host configuration's environment overrides.
 void IsolateFolders();
 
 // The folder the current test binary writes into (ends with '/').
@@ -16,6 +17,9 @@ QString TempDir();
 
 // tests/fixtures/ of the source tree (ends with '/').
 QString FixturesDir();
+
+// Writes `bytes` to `file`, creating missing folders; false when that fails.
+bool WriteFile(const QString& file, const QByteArray& bytes);
 
 // Sets (or, with a null value, unsets) an environment variable for the life
 // of the object, then puts the earlier state back.

@@ -12,8 +12,11 @@ public:
     // Reads a locale file: text read as ReadTextFile does (UTF-8, a
     // byte-order mark allowed), "[Section]" lines, "Key=Text" lines, blank
     // lines and lines starting with ';' or '#' ignored. Keys and
-    // sections are case-sensitive. Returns false when the file cannot be read.
-    bool LoadFromFile(const QString& fileName);
+    // sections are case-sensitive. Returns false, with the reason and the
+    // line in `error` when given, when the file cannot be read or a line is
+    // none of these, a key comes before any section or twice in one; the
+    // resource then holds what it held before.
+    bool LoadFromFile(const QString& fileName, QString* error = nullptr);
 
     // Adds or replaces one translation.
     void SetStr(const QString& section, const QString& key, const QString& text);

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QRegularExpression>
@@ -143,6 +144,25 @@ TEST(ShapeHostGui, WithoutOutTheNestDocumentGoesToTheWorkingFolder)
     const QString expected = QDir(work).absoluteFilePath("法兰-parts.dxf");
     EXPECT_TRUE(r.Out.startsWith("saved\t" + expected + "\n")) << r.Out.toStdString();
     EXPECT_TRUE(QFile::exists(expected));
+}
+
+TEST(ShapeHostGui, PngDrawsTheDialogAsItShowsAndMakesNoPart)
+{
+    const QString work = testsupport::TempDir() + "picture/";
+    QDir(work).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    const QString flange = host::ProgramDir() + "ScriptShapes/法兰.js";
+    const TRun r = RunHost({"gui", flange, "--png", work + "dialog.png"});
+    const TRun both = RunHost({"gui", flange, "--png", work + "dialog.png", "--out", work + "n.dxf"});
+    QDir::setCurrent(saved);
+    ASSERT_EQ(r.Code, ExitOk) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, "picture\t" + work + "dialog.png\n");
+    EXPECT_EQ(QImage(work + "dialog.png").size(), QSize(549, 375));
+    EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList{"dialog.png"});   // no nest document
+    EXPECT_EQ(both.Code, ExitUsage);
+    EXPECT_TRUE(both.Err.contains("--png closes the dialog without making parts")) << both.Err.toStdString();
 }
 
 TEST(ShapeHostGui, NoPartMadeFailsWithTheReason)

@@ -19,9 +19,7 @@ using testsupport::TEnvOverride;
 
 void WriteBytes(const QString& fileName, const QByteArray& bytes)
 {
-    QFile f(fileName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    ASSERT_TRUE(testsupport::WriteFile(fileName, bytes));
 }
 
 } // namespace

@@ -22,8 +22,7 @@ TEST(LocaleResourceTest, LoadsSectionsAndKeepsDefaultsWhenUntranslated)
                 "\r\n"
                 "[Other]\r\n"
                 "# comment\r\n"
-                "Title=其他\r\n"
-                "broken line\r\n");
+                "Title=其他\r\n");
     }
     TKqLocaleResource res;
     ASSERT_TRUE(res.LoadFromFile(file));
@@ -44,6 +43,34 @@ TEST(LocaleResourceTest, LoadsSectionsAndKeepsDefaultsWhenUntranslated)
     }
 
     EXPECT_FALSE(res.LoadFromFile(testsupport::TempDir() + "no-such-locale.ini"));
+}
+
+TEST(LocaleResourceTest, AFileWithALineItCannotReadIsRefusedWhole)
+{
+    // Each of these would leave some text untranslated without a word.
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"[S]\nA=1\nbroken line\n", "line 3: \"broken line\" is neither [Section] nor Key=Text"},
+        {"[S]\n=no key\n", "line 2: \"=no key\" is neither"},
+        {"A=1\n[S]\n", "line 1: A comes before any [Section]"},
+        {"[S]\nA=1\n\nA=2\n", "line 4: A is given twice in [S]"},
+    };
+    const QString file = testsupport::TempDir() + "bad-locale.ini";
+    for (const auto& c : cases) {
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.text);
+        }
+        TKqLocaleResource res;
+        res.SetStr("S", "A", "kept");
+        QString error;
+        EXPECT_FALSE(res.LoadFromFile(file, &error)) << c.text;
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << error.toStdString();
+        EXPECT_EQ(res.GetStr("S", "A", "x"), "kept");   // nothing of the file was taken
+    }
 }
 
 TEST(LocaleResourceTest, EnabledAndLanguageAreDataForTheCaller)
