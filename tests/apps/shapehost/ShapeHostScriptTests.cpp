@@ -140,16 +140,15 @@ TEST(ShapeHostScript, LegacyEncodingsOnChineseAndOtherHosts)
         {{"shape", gbk, "--dims"}, 1033, ExitFailure, "", gbk + "\": the text is not UTF-8"},
         {{"shape", noText, "--dims"}, 2052, ExitFailure, "", noText + "\": the text is neither UTF-8 nor GB18030"},
     };
-    const int languageBefore = host::AppSys().LanguageId();
     for (const TCase& c : cases) {
         SCOPED_TRACE((c.Args.join(' ') + " on " + QString::number(c.LanguageId)).toStdString());
-        host::AppSys().SetLanguageId(c.LanguageId);
+        // The host's language, as a user sets it.
+        const testsupport::TEnvOverride language("SHAPEHOST_LANGUAGE_ID", QByteArray::number(c.LanguageId));
         const TRun r = RunHost(c.Args);
         EXPECT_EQ(r.Code, c.Code);
         EXPECT_EQ(r.Out, c.Out);
         EXPECT_TRUE(r.Err.contains(c.ErrPart)) << r.Err.toStdString();
     }
-    host::AppSys().SetLanguageId(languageBefore);
 }
 
 // Paths that name no regular file (a FIFO named like a script, request or
