@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -34,9 +35,13 @@ namespace pds {
 
 namespace {
 
+std::atomic<int> ProgramScriptTimeLimitMs{DefaultProgramScriptTimeLimitMs};
+
 // A script result as an Integer, the way an automation value converts:
 // numbers round to the nearest integer (halves to even), numeric texts
 // likewise, an undefined result is 0; anything else cannot be converted.
+// Only plain data is read: an object's toString would be script code run
+// outside the time limit, so an object is named as such.
 int ScriptResultToInt(const QJSValue& v, const QString& function)
 {
     if (v.isUndefined())
@@ -52,8 +57,8 @@ int ScriptResultToInt(const QJSValue& v, const QString& function)
         d = v.toString().trimmed().toDouble(&ok);
     }
     if (!ok || !std::isfinite(d) || d > double(INT_MAX) || d < double(INT_MIN))
-        throw host::EScriptError(
-            QString("The result of \"%1\" (%2) cannot be converted into an integer").arg(function, v.toString()));
+        throw host::EScriptError(QString("The result of \"%1\" (%2) cannot be converted into an integer")
+                                     .arg(function, v.isObject() ? QStringLiteral("an object") : v.toString()));
     return static_cast<int>(std::nearbyint(d));
 }
 
@@ -63,6 +68,19 @@ int ScriptNumberToInt(double d, const char* function)
     if (!std::isfinite(d) || d > double(INT_MAX) || d < double(INT_MIN))
         throw host::EScriptError(QString("%1: %2 is no integer").arg(QLatin1String(function)).arg(d));
     return static_cast<int>(std::nearbyint(d));
+}
+
+// The answer of a script's "StdType": a number that is an integer 0 to 29
+// names a standard type; anything else (undefined, null, a text, an object,
+// a fraction, a number out of range) means none.
+int StdTypeOfResult(const QJSValue& v)
+{
+    if (!v.isNumber())
+        return NoStdShapeType;
+    const double d = v.toNumber();
+    if (!(d >= 0.0 && d < double(StdShapeTypeCount)) || d != std::floor(d))
+        return NoStdShapeType;
+    return static_cast<int>(d);
 }
 
 // The file lies in the program folder (the shipped scripts).
@@ -172,8 +190,7 @@ void TShapeDimensionWithValue::TipEvent(host::TCanvas* ACanvas)
 TScriptShapes::TScriptShapes(const QString& AScriptFile)
 {
     StartHost();
-    if (!IsInProgramFolder(AScriptFile))
-        FScriptHost->SetTimeLimit(ForeignScriptTimeLimitMs);
+    FScriptHost->SetTimeLimit(IsInProgramFolder(AScriptFile) ? ProgramScriptTimeLimit() : ForeignScriptTimeLimitMs);
 
     QString text;
     QString error;
@@ -272,7 +289,10 @@ double TScriptShapes::Param(const QString& AName, double Def) const
 
 void TScriptShapes::ShowMsg(const QString& Msg)
 {
-    host::AppSys().ShowMsg(Msg, 0);
+    host::ScriptCall(this, [&] {
+        host::TMScriptHost::CountMessage(this, "ShowMsg", Msg);
+        host::AppSys().ShowMsg(Msg, 0);
+    });
 }
 
 void TScriptShapes::GetDimensions(TShapeDimensionList& AList) const
@@ -414,7 +434,7 @@ int TScriptShapes::GetStdType()
 {
     if (FStdType == INT_MAX) {
         if (FScriptHost->HasMethod(QStringLiteral("StdType")))
-            FStdType = ScriptResultToInt(FScriptHost->Run(QStringLiteral("StdType")), QStringLiteral("StdType"));
+            FStdType = StdTypeOfResult(FScriptHost->Run(QStringLiteral("StdType")));
         else
             FStdType = NoStdShapeType;
     }
@@ -444,10 +464,20 @@ QString TScriptShapes::GetTitle(int LcID)
         if (!FScriptHost->HasMethod(QStringLiteral("GetTitle")))
             return QString();
         const QJSValue title = FScriptHost->Run(QStringLiteral("GetTitle"), {ScriptValue(LcID)});
-        return title.isUndefined() || title.isNull() ? QString() : title.toString();
+        return title.isUndefined() || title.isNull() ? QString() : FScriptHost->ToText(title);
     } catch (const std::exception&) {
         return QString();
     }
+}
+
+void SetProgramScriptTimeLimit(int milliseconds)
+{
+    ProgramScriptTimeLimitMs = milliseconds > 0 ? milliseconds : DefaultProgramScriptTimeLimitMs;
+}
+
+int ProgramScriptTimeLimit()
+{
+    return ProgramScriptTimeLimitMs;
 }
 
 } // namespace pds

@@ -90,6 +90,15 @@ std::optional<QVariant> DimensionValueOfKind(const TShapeDimension& Dim, const Q
 // (online parts, user and template scripts), per outermost run.
 inline constexpr int ForeignScriptTimeLimitMs = 10000;
 
+// The time limit of the scripts in the program folder (the shipped shapes),
+// per outermost run: longer, since their duct shapes compute patterns of many
+// pieces, but a limit all the same, so that a looping script saved there
+// cannot hang every open. Engines made afterwards take a new value; 0 or
+// less restores the default.
+inline constexpr int DefaultProgramScriptTimeLimitMs = 60000;
+void SetProgramScriptTimeLimit(int milliseconds);
+int ProgramScriptTimeLimit();
+
 // One loaded shape script with its declared dimensions and current values.
 // The script sees this object as "this" (and its five script methods as
 // global functions).
@@ -140,6 +149,8 @@ public:
     int GetStdType();
     QString GetStdName();
     QString GetStdCaption(int AType, const QString& AName) const;
+    // The script's "ElbowNumbers" as an integer (a number, or a text that
+    // reads as one); 0 without that function.
     int GetElbowNumbers();
     // The script's title in language LcID; empty when it has none or fails.
     QString GetTitle(int LcID);

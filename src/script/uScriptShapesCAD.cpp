@@ -102,7 +102,10 @@ QVariantMap TCADUtils::Point2D(double X, double Y)
 
 void TCADUtils::ShowMessage(const QString& str)
 {
-    host::ScriptCall(this, [&] { host::AppSys().ShowMsg(str, 0); });
+    host::ScriptCall(this, [&] {
+        host::TMScriptHost::CountMessage(this, "ShowMessage", str);
+        host::AppSys().ShowMsg(str, 0);
+    });
 }
 
 // ---- polyline building ------------------------------------------------------------
@@ -254,7 +257,10 @@ QVariantMap TCADUtils::EvalRegPolygonsPt(double CenterX, double CenterY, double 
 
 void TCADUtils::Cerr(const QString& str)
 {
-    host::ScriptCall(this, [&] { host::OutputDebugStr(str); });
+    host::ScriptCall(this, [&] {
+        host::TMScriptHost::CountMessage(this, "Cerr", str);
+        host::OutputDebugStr(str);
+    });
 }
 
 // ---- unfolding shapes -------------------------------------------------------------

@@ -4,5 +4,6 @@ shapehost_add_test(script_refusals_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ScriptRefusalsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptShapeMembersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScriptRunLimitsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptTestSupport.cpp
   LIBS script)

@@ -114,10 +114,11 @@ TEST_F(ScriptEngine, CaptionsComeFromTheStandardType)
         {"return 4;", 4, {"R1", "N", "r", QString::fromUtf8("螺孔半径"), "H"}, QString::fromUtf8("带螺孔的矩形")},
         {"return 5;", 5, {"R1", "N", "r", QString::fromUtf8("边角孔半径"), "H"}, QString::fromUtf8("带圆孔的矩形法兰")},
         {"return 12;", 12, {"R1", "N", "r", "C", "H"}, QString::fromUtf8("平口偏心圆锥台")},
-        {"return 256;", 256, {"R1", "N", "r", "C", "H"}, QString::fromUtf8("圆环")},
-        {"return '3';", 3, {"R1", "N", "r", "C", "H"}, QString::fromUtf8("普通三角形")},
-        {"return 2.5;", 2, {outer, QString::fromUtf8("螺孔个数"), "r", "C", "H"}, QString::fromUtf8("带螺孔的圆")},   // rounds to even
-        {"return -7;", -7, {"R1", "N", "r", "C", "H"}, ""},
+        // anything but an integer 0 to 29 means no standard type
+        {"return 256;", -1, {"R1", "N", "r", "C", "H"}, ""},
+        {"return '3';", -1, {"R1", "N", "r", "C", "H"}, ""},
+        {"return 2.5;", -1, {"R1", "N", "r", "C", "H"}, ""},
+        {"return -7;", -1, {"R1", "N", "r", "C", "H"}, ""},
     };
     int n = 0;
     for (const TCase& c : cases) {

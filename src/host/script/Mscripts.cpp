@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <unistd.h>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -35,11 +37,41 @@ QString EScriptError::Text() const
 
 // ---------------------------------------------------------------------------
 // Time limit: a thread that interrupts the engine when an armed run passes
-// its deadline.
+// its deadline, or when the process has grown by more than the memory a run
+// may take (the engine itself sets no such limit). The memory is looked at
+// every few milliseconds, so an allocation made in one step of the engine is
+// only seen after it.
+
+namespace {
+
+// Resident memory of the process in bytes; 0 when it cannot be read.
+std::size_t ResidentBytes()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    unsigned long size = 0, resident = 0;
+    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+constexpr auto MemoryPollInterval = std::chrono::milliseconds(20);
+
+} // namespace
 
 class TMScriptHost::TWatchdog {
 public:
-    explicit TWatchdog(QJSEngine* engine) : FEngine(engine), FThread([this] { Loop(); }) {}
+    TWatchdog(QJSEngine* engine, std::size_t memoryLimit)
+        : FEngine(engine), FMemoryLimit(memoryLimit), FThread([this] { Loop(); })
+    {
+    }
+
+    void SetMemoryLimit(std::size_t bytes)
+    {
+        std::lock_guard lock(FMutex);
+        FMemoryLimit = bytes;
+    }
     ~TWatchdog()
     {
         {
@@ -52,21 +84,26 @@ public:
 
     void Arm(int milliseconds)
     {
+        const std::size_t base = ResidentBytes();
         {
             std::lock_guard lock(FMutex);
             FArmed = true;
             FFired = false;
+            FOutOfMemory = false;
+            FMemoryBase = base;
             FDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         }
         FCv.notify_all();
     }
 
-    // Disarms; true when the deadline had passed and the engine was stopped.
-    // The engine is usable again afterwards.
+    // Disarms; true when the deadline had passed or the memory ran out and
+    // the engine was stopped (OutOfMemory tells which). The engine is usable
+    // again afterwards.
     bool Disarm()
     {
         std::lock_guard lock(FMutex);
         FArmed = false;
+        FLastOutOfMemory = FOutOfMemory;
         const bool fired = FFired;
         FFired = false;
         if (fired)
@@ -74,38 +111,71 @@ public:
         return fired;
     }
 
+    bool OutOfMemory() const
+    {
+        std::lock_guard lock(FMutex);
+        return FLastOutOfMemory;
+    }
+
 private:
     void Loop()
     {
         std::unique_lock lock(FMutex);
         while (!FStop) {
-            if (!FArmed) {
+            if (!FArmed || FFired) {
                 FCv.wait(lock);
                 continue;
             }
             const auto deadline = FDeadline;
-            if (FCv.wait_until(lock, deadline) == std::cv_status::timeout && FArmed && !FFired &&
-                FDeadline == deadline) {
+            const auto wake = std::min(deadline, std::chrono::steady_clock::now() + MemoryPollInterval);
+            FCv.wait_until(lock, wake);
+            if (!FArmed || FFired || FDeadline != deadline)
+                continue;
+            const std::size_t base = FMemoryBase;
+            const bool late = std::chrono::steady_clock::now() >= deadline;
+            lock.unlock();
+            const std::size_t now = late ? 0 : ResidentBytes();
+            lock.lock();
+            if (!FArmed || FFired || FDeadline != deadline)
+                continue;
+            const bool outOfMemory = now > base && now - base > FMemoryLimit;
+            if (late || outOfMemory) {
                 FFired = true;
+                FOutOfMemory = outOfMemory && !late;
                 FEngine->setInterrupted(true);
             }
         }
     }
 
     QJSEngine* FEngine;
-    std::mutex FMutex;
+    mutable std::mutex FMutex;
     std::condition_variable FCv;
     bool FStop = false;
     bool FArmed = false;
     bool FFired = false;
+    bool FOutOfMemory = false;
+    bool FLastOutOfMemory = false;
+    std::size_t FMemoryBase = 0;
+    std::size_t FMemoryLimit;
     std::chrono::steady_clock::time_point FDeadline;
     std::thread FThread;   // last: starts once the fields above exist
 };
 
-// The engines running script code on this thread, innermost last: a method
+// The hosts running script code on this thread, innermost last: a method
 // called from a script turns exceptions into script errors only while its
 // engine is running.
-static thread_local std::vector<const QJSEngine*> RunningEngines;
+static thread_local std::vector<TMScriptHost*> RunningHosts;
+
+static TMScriptHost* RunningHostOf(const QObject* self)
+{
+    QJSEngine* engine = self ? qjsEngine(self) : nullptr;
+    if (!engine)
+        return nullptr;
+    for (auto it = RunningHosts.rbegin(); it != RunningHosts.rend(); ++it)
+        if (&(*it)->Engine() == engine)
+            return *it;
+    return nullptr;
+}
 
 // Arms the watchdog for the outermost run only; nested runs (a script calling
 // back into C++ that runs the script again) share the outer run's time.
@@ -113,9 +183,12 @@ class TMScriptHost::TRunScope {
 public:
     explicit TRunScope(TMScriptHost& host) : FHost(host)
     {
-        RunningEngines.push_back(FHost.FEngine.get());
-        if (FHost.FDepth++ == 0 && FHost.FWatchdog && FHost.FTimeLimit > 0)
-            FHost.FWatchdog->Arm(FHost.FTimeLimit);
+        RunningHosts.push_back(&FHost);
+        if (FHost.FDepth++ == 0) {
+            FHost.FMessages = 0;
+            if (FHost.FWatchdog && FHost.FTimeLimit > 0)
+                FHost.FWatchdog->Arm(FHost.FTimeLimit);
+        }
     }
     ~TRunScope() { Finish(); }
 
@@ -125,7 +198,7 @@ public:
         if (FDone)
             return false;
         FDone = true;
-        RunningEngines.pop_back();
+        RunningHosts.pop_back();
         if (--FHost.FDepth == 0 && FHost.FWatchdog)
             return FHost.FWatchdog->Disarm();
         return false;
@@ -142,21 +215,105 @@ private:
 namespace {
 
 // Calls f with `this` and an argument array and answers [true, result] or
-// [false, thrown value], so that a throw of a plain value (throw "text") is
-// told apart from a result.
+// [false, message, file, line] (DescriberSource), so that a throw of a plain
+// value (throw "text") is told apart from a result, and what was thrown is
+// read while the run's time limit still holds. The built-ins it uses are
+// taken before any script runs, so a script cannot replace them.
 const char* const CallerSource =
-    "(function (f, self, args) {"
-    "  try { return [true, f.apply(self, args)]; }"
-    "  catch (e) { return [false, e]; }"
+    "(function (describe) {"
+    "  var apply = Function.prototype.apply, call = Function.prototype.call;"
+    "  return function (f, self, args) {"
+    "    var r;"
+    "    try { r = call.call(apply, f, self, args); }"
+    "    catch (e) { var d = describe(e); return [false, d[0], d[1], d[2]]; }"
+    "    return [true, r];"
+    "  };"
+    "})";
+
+// [message, file, line] of a thrown value, as plain data: an object's
+// message (its text when it has none), fileName and lineNumber. Getters and
+// toString are script code: they run here, under the time limit, and one
+// that throws gives a message saying so.
+const char* const DescriberSource =
+    "(function () {"
+    "  var S = String;"
+    "  return function (e) {"
+    "    try {"
+    "      if (e === null || (typeof e !== 'object' && typeof e !== 'function')) return [S(e), '', 0];"
+    "      var m = e.message, f = e.fileName, l = e.lineNumber;"
+    "      return [m === undefined ? S(e) : S(m), typeof f === 'string' ? f : '',"
+    "              typeof l === 'number' && l === l ? l : 0];"
+    "    } catch (x) { return ['The script threw a value whose message cannot be read', '', 0]; }"
+    "  };"
+    "})()";
+
+const char* const StringerSource = "(function () { var S = String; return function (v) { return S(v); }; })()";
+
+// Built-ins that recurse on the native stack without the engine's call-depth
+// check (a value nested 50,000 deep crashes the process) are replaced by
+// script versions, whose recursion the engine bounds like any other; Proxy
+// (a chain of a million proxies crashes the same way) is removed.
+const char* const PreludeSource =
+    "(function () {"
+    "  var AP = Array.prototype, S = String, OP = Object.prototype.toString, busy = [];"
+    "  function elementText(v, locale) {"
+    "    if (v === undefined || v === null) return '';"
+    "    return locale ? S(v.toLocaleString()) : S(v);"
+    "  }"
+    "  function joinWith(o, sep, locale) {"
+    "    if (busy.indexOf(o) >= 0) return '';"
+    "    busy.push(o);"
+    "    try {"
+    "      var n = o.length >>> 0, out = '';"
+    "      for (var i = 0; i < n; i++) { if (i > 0) out += sep; out += elementText(o[i], locale); }"
+    "      return out;"
+    "    } finally { busy.pop(); }"
+    "  }"
+    "  function define(name, f) {"
+    "    Object.defineProperty(AP, name, { value: f, writable: true, configurable: true, enumerable: false });"
+    "  }"
+    "  define('join', function join(separator) {"
+    "    return joinWith(Object(this), separator === undefined ? ',' : S(separator), false);"
+    "  });"
+    "  define('toString', function toString() {"
+    "    var o = Object(this), j = o.join;"
+    "    return typeof j === 'function' ? j.call(o) : OP.call(o);"
+    "  });"
+    "  define('toLocaleString', function toLocaleString() { return joinWith(Object(this), ',', true); });"
+    "  function flatInto(out, o, depth) {"
+    "    var n = o.length >>> 0;"
+    "    for (var i = 0; i < n; i++) {"
+    "      if (!(i in o)) continue;"
+    "      var v = o[i];"
+    "      if (depth > 0 && Array.isArray(v)) flatInto(out, v, depth - 1); else out.push(v);"
+    "    }"
+    "    return out;"
+    "  }"
+    "  define('flat', function flat(depth) {"
+    "    var d = depth === undefined ? 1 : Number(depth);"
+    "    return flatInto([], Object(this), d !== d ? 0 : d);"
+    "  });"
+    "  delete this.Proxy;"
     "})";
 
 // Puts each named member of `object` on the global object `g`: methods as
-// functions calling the object, properties as accessors.
+// functions calling the object, properties as accessors. An error the method
+// raises names the line of the script that called it, not this helper's.
+const char* const InstallerFileName = "pdsScriptHost";
 const char* const InstallerSource =
     "(function (g, object, methods, properties) {"
+    "  var S = String, lineOf = /^[^@]*@(.*):(\\d+)$/;"
+    "  function placed(e) {"
+    "    if (e === null || typeof e !== 'object' || S(e.fileName).indexOf('pdsScriptHost') < 0) return e;"
+    "    var caller = lineOf.exec(S(e.stack).split('\\n')[1] || '');"
+    "    if (caller) { e.fileName = caller[1]; e.lineNumber = Number(caller[2]); }"
+    "    return e;"
+    "  }"
     "  methods.forEach(function (n) {"
     "    var m = object[n];"
-    "    g[n] = function () { return m.apply(object, arguments); };"
+    "    g[n] = function hostMember() {"
+    "      try { return m.apply(object, arguments); } catch (e) { throw placed(e); }"
+    "    };"
     "  });"
     "  properties.forEach(function (n) {"
     "    Object.defineProperty(g, n, {"
@@ -183,9 +340,14 @@ QString FileOfStackEntry(const QString& entry)
 
 TMScriptHost::TMScriptHost() : FEngine(std::make_unique<QJSEngine>())
 {
-    FCaller = FEngine->evaluate(QString::fromLatin1(CallerSource));
-    FInstaller = FEngine->evaluate(QString::fromLatin1(InstallerSource));
-    if (!FCaller.isCallable() || !FInstaller.isCallable())
+    FDescriber = FEngine->evaluate(QString::fromLatin1(DescriberSource));
+    const QJSValue caller = FEngine->evaluate(QString::fromLatin1(CallerSource));
+    FCaller = caller.isCallable() ? caller.call({FDescriber}) : QJSValue();
+    FStringer = FEngine->evaluate(QString::fromLatin1(StringerSource));
+    FInstaller = FEngine->evaluate(QString::fromLatin1(InstallerSource), QString::fromLatin1(InstallerFileName));
+    const QJSValue prelude = FEngine->evaluate(QString::fromLatin1(PreludeSource));
+    if (!FCaller.isCallable() || !FInstaller.isCallable() || !FDescriber.isCallable() || !FStringer.isCallable() ||
+        !prelude.isCallable() || prelude.callWithInstance(FEngine->globalObject()).isError())
         throw std::logic_error("script host helpers did not compile");
 }
 
@@ -194,6 +356,8 @@ TMScriptHost::~TMScriptHost()
     FWatchdog.reset();
     FCaller = QJSValue();
     FInstaller = QJSValue();
+    FDescriber = QJSValue();
+    FStringer = QJSValue();
     FEngine.reset();
     for (auto it = FOwned.rbegin(); it != FOwned.rend(); ++it)
         delete *it;
@@ -248,16 +412,29 @@ void TMScriptHost::AddCode(const QString& code, const QString& fileName)
     TRunScope scope(*this);
     const QJSValue result = FEngine->evaluate(code, fileName, 1, &stack);
     if (scope.Finish())
-        throw EScriptError(QString("The script was stopped: it ran longer than the time limit of %1 ms")
-                               .arg(FTimeLimit),
-                           fileName);
-    if (result.isError())
-        throw ErrorFromValue(result, fileName);
-    if (!stack.isEmpty()) {
-        // A plain value thrown by the top-level code.
-        const QString file = CleanFileName(FileOfStackEntry(stack.first()));
-        throw EScriptError(result.toString(), file.isEmpty() ? fileName : file, LineOfStackEntry(stack.first()));
+        throw EScriptError(StoppedMessage(QStringLiteral("it")), fileName);
+    if (result.isError() || !stack.isEmpty()) {
+        // A value thrown by the top-level code (a syntax error is an error
+        // object of the engine's).
+        const QString file = stack.isEmpty() ? QString() : CleanFileName(FileOfStackEntry(stack.first()));
+        throw DescribeThrown(result, file.isEmpty() ? fileName : file,
+                             stack.isEmpty() ? 0 : LineOfStackEntry(stack.first()));
     }
+}
+
+EScriptError TMScriptHost::DescribeThrown(const QJSValue& thrown, const QString& fallbackFileName, int fallbackLine)
+{
+    TRunScope scope(*this);
+    const QJSValue d = FDescriber.call({thrown});
+    if (scope.Finish())
+        return EScriptError(StoppedMessage(QStringLiteral("reading the value it threw")), fallbackFileName,
+                            fallbackLine);
+    if (d.isError())
+        return ErrorFromValue(d, fallbackFileName);
+    const QString file = CleanFileName(d.property(1).toString());
+    const int line = d.property(2).toInt();
+    return EScriptError(d.property(0).toString(), file.isEmpty() ? fallbackFileName : file,
+                        line > 0 ? line : fallbackLine);
 }
 
 QJSValue TMScriptHost::FindMethod(const QString& name) const
@@ -279,15 +456,50 @@ QJSValue TMScriptHost::Run(const QString& name, const QJSValueList& args)
     TRunScope scope(*this);
     const QJSValue outcome = FCaller.call({function, FEngine->globalObject(), argArray});
     if (scope.Finish())
-        throw EScriptError(QString("The script was stopped: \"%1\" ran longer than the time limit of %2 ms")
-                               .arg(name)
-                               .arg(FTimeLimit),
-                           FLastFileName);
+        throw EScriptError(StoppedMessage(QString("\"%1\"").arg(name)), FLastFileName);
     if (outcome.isError())   // the helper itself was interrupted or failed
         throw ErrorFromValue(outcome, FLastFileName);
     if (outcome.property(0).toBool())
         return outcome.property(1);
-    throw ErrorFromValue(outcome.property(1), FLastFileName);
+    // Plain data made by the caller helper.
+    const QString file = CleanFileName(outcome.property(2).toString());
+    throw EScriptError(outcome.property(1).toString(), file.isEmpty() ? FLastFileName : file,
+                       outcome.property(3).toInt());
+}
+
+QString TMScriptHost::ToText(const QJSValue& value)
+{
+    if (value.isString() || value.isNumber() || value.isBool() || value.isUndefined() || value.isNull())
+        return value.toString();
+    QJSValue args = FEngine->newArray(1);
+    args.setProperty(0, value);
+    TRunScope scope(*this);
+    const QJSValue outcome = FCaller.call({FStringer, QJSValue(), args});
+    if (scope.Finish())
+        throw EScriptError(StoppedMessage(QStringLiteral("converting a value to text")), FLastFileName);
+    if (outcome.isError())
+        throw ErrorFromValue(outcome, FLastFileName);
+    if (!outcome.property(0).toBool())
+        throw EScriptError(outcome.property(1).toString(), FLastFileName, outcome.property(3).toInt());
+    return outcome.property(1).toString();   // a string made by String()
+}
+
+void TMScriptHost::CountMessage(const QObject* self, const char* function, const QString& text)
+{
+    TMScriptHost* host = RunningHostOf(self);
+    if (!host)
+        return;
+    if (text.size() > MaxMessageLength)
+        throw std::runtime_error(QString("%1: a message of %2 characters is longer than %3")
+                                     .arg(QLatin1String(function))
+                                     .arg(text.size())
+                                     .arg(MaxMessageLength)
+                                     .toStdString());
+    if (++host->FMessages > MaxMessagesPerRun)
+        throw std::runtime_error(QString("%1: the script sent more than %2 messages in one run")
+                                     .arg(QLatin1String(function))
+                                     .arg(MaxMessagesPerRun)
+                                     .toStdString());
 }
 
 QJSValue TMScriptHost::Value(const QVariant& value)
@@ -304,11 +516,27 @@ QJSValue TMScriptHost::Object(QObject* object)
     return FEngine->newQObject(object);
 }
 
+QString TMScriptHost::StoppedMessage(const QString& subject) const
+{
+    if (FWatchdog && FWatchdog->OutOfMemory())
+        return QString("The script was stopped: %1 took more than %2 MB of memory")
+            .arg(subject)
+            .arg(qulonglong(FMemoryLimit >> 20));
+    return QString("The script was stopped: %1 ran longer than the time limit of %2 ms").arg(subject).arg(FTimeLimit);
+}
+
+void TMScriptHost::SetMemoryLimit(std::size_t bytes)
+{
+    FMemoryLimit = bytes > 0 ? bytes : DefaultRunMemoryBytes;
+    if (FWatchdog)
+        FWatchdog->SetMemoryLimit(FMemoryLimit);
+}
+
 void TMScriptHost::SetTimeLimit(int milliseconds)
 {
     FTimeLimit = milliseconds > 0 ? milliseconds : 0;
     if (FTimeLimit > 0 && !FWatchdog)
-        FWatchdog = std::make_unique<TWatchdog>(FEngine.get());
+        FWatchdog = std::make_unique<TWatchdog>(FEngine.get(), FMemoryLimit);
 }
 
 EScriptError TMScriptHost::ErrorFromValue(const QJSValue& error, const QString& fallbackFileName)
@@ -360,9 +588,10 @@ void RequireFinite(const char* function, std::initializer_list<TScriptArg> args)
 
 void ThrowToScript(const QObject* self, const std::exception& error)
 {
-    QJSEngine* engine = self ? qjsEngine(self) : nullptr;
-    if (!engine || std::find(RunningEngines.begin(), RunningEngines.end(), engine) == RunningEngines.end())
+    TMScriptHost* host = RunningHostOf(self);
+    if (!host)
         throw;   // not called from a running script: let the exception go on
+    QJSEngine* engine = &host->Engine();
     if (const auto* scriptError = dynamic_cast<const EScriptError*>(&error)) {
         QJSValue value = engine->newErrorObject(QJSValue::GenericError, scriptError->Message());
         if (!scriptError->FileName().isEmpty())

@@ -10,16 +10,25 @@
 // Every failure of a script (a syntax error, a run-time error, a function the
 // script does not define, a run stopped by the time limit) becomes an
 // EScriptError carrying the script's message, the file name and the line. The
-// engine stays usable after an error.
+// engine stays usable after an error. What a script threw is read under the
+// time limit as well (its message may be a getter that never returns).
 //
 // Scripts get the standard ECMAScript objects only: no file, process or
-// network objects, no console, no module loading.
+// network objects, no console, no module loading. Two kinds of built-ins
+// recurse on the native stack without the engine's depth check, so that a
+// deeply nested value crashes the process: Array join/toString/
+// toLocaleString/flat are replaced by versions written in script (bounded by
+// the engine's call depth), and Proxy is not offered (shape scripts have no
+// use for it). The engine's own limits (QV4_JS_MAX_STACK_SIZE,
+// QV4_MAX_CALL_DEPTH) are read from the environment when an engine is made;
+// Qt 6.4 has no limit on the memory a script allocates.
 #include <QJSEngine>
 #include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -95,13 +104,36 @@ public:
     // a parent are the engine's to free (automation references made by SR).
     QJSValue Object(QObject* object);
 
+    // The text of a script value (String(value)), converted under the time
+    // limit: an object's toString is script code. Throws EScriptError when
+    // the conversion fails or runs out of time.
+    QString ToText(const QJSValue& value);
+
     // Longest time one outermost run (AddCode or Run) may take, in
     // milliseconds; 0 (the default) means no limit. A run that exceeds it is
     // stopped and raises EScriptError.
     void SetTimeLimit(int milliseconds);
     int TimeLimit() const { return FTimeLimit; }
+    // How much the process may grow during one run with a time limit, in
+    // bytes (the engine has no limit of its own): a run that takes more is
+    // stopped like one that runs out of time. 0 restores the default.
+    static constexpr std::size_t DefaultRunMemoryBytes = std::size_t(1) << 30;
+    void SetMemoryLimit(std::size_t bytes);
+    std::size_t MemoryLimit() const { return FMemoryLimit; }
 
-    // The EScriptError for an error value the engine produced.
+    // The messages one outermost run may send to the user or the developer
+    // trace (ShowMsg, CAD.ShowMessage, CAD.Cerr), and the length of one.
+    static constexpr int MaxMessagesPerRun = 100;
+    static constexpr int MaxMessageLength = 100000;
+    // Called by a script-callable method before it passes a message on:
+    // throws std::runtime_error naming `function` when the running script
+    // has sent its share or the text is too long. Nothing is counted outside
+    // a run (a C++ caller).
+    static void CountMessage(const QObject* self, const char* function, const QString& text);
+
+    // The EScriptError for an error value the engine produced. Reads the
+    // value's properties directly: only for values whose properties are plain
+    // data (errors made by the engine).
     static EScriptError ErrorFromValue(const QJSValue& error, const QString& fallbackFileName = QString());
     // Removes Qt's "file:" prefixes from a script file name.
     static QString CleanFileName(const QString& fileName);
@@ -111,15 +143,23 @@ private:
     class TRunScope;
 
     void InstallGlobalMembers(QObject* object, const QJSValue& wrapped);
+    // Why the last stopped run was stopped, for `subject` ("it", a function).
+    QString StoppedMessage(const QString& subject) const;
+    // The error for a value the script threw, read under the time limit.
+    EScriptError DescribeThrown(const QJSValue& thrown, const QString& fallbackFileName, int fallbackLine = 0);
 
     std::unique_ptr<QJSEngine> FEngine;
     std::vector<QObject*> FOwned;
     QJSValue FCaller;          // helper that calls a function and reports a throw of any value
     QJSValue FInstaller;       // helper that installs an object's members on the global object
+    QJSValue FDescriber;       // helper that reads a thrown value into [message, file, line]
+    QJSValue FStringer;        // helper that converts a value to its text
     QString FLanguage = QStringLiteral("JScript");
     QString FLastFileName;
     int FTimeLimit = 0;
+    std::size_t FMemoryLimit = DefaultRunMemoryBytes;
     int FDepth = 0;
+    int FMessages = 0;         // sent in the current outermost run
     std::unique_ptr<TWatchdog> FWatchdog;
 };
 
