@@ -1,6 +1,7 @@
 #include "host/gcs/Ucqzvfile.h"
 
 #include "host/app/Kqlib.h"
+#include "host/gks/GksDump.h"
 
 #include <QFileInfo>
 
@@ -335,6 +336,9 @@ QString TQzvFile::SaveToText() const
 {
     // One member per line; the nodes of an array one per line as well.
     const json root = WriteDocument(*FDocument);
+    // JSON has no NaN or infinity: such a value would be written as null.
+    if (const QString where = NonFiniteInDump(root); !where.isEmpty())
+        throw EGcsError(QString("the template cannot be saved: %1 is not a finite number").arg(where));
     std::string text = "{\n";
     size_t n = 0;
     for (const auto& [key, value] : root.items()) {
@@ -359,8 +363,13 @@ QString TQzvFile::SaveToText() const
 
 void TQzvFile::SaveToFile(const QString& fileName)
 {
-    QString error;
-    if (!WriteTextFileUtf8(fileName, SaveToText(), &error))
+    QString text, error;
+    try {
+        text = SaveToText();
+    } catch (const EGcsError& e) {
+        throw EGcsError(QString("%1: %2").arg(fileName, e.Message()));
+    }
+    if (!WriteTextFileUtf8(fileName, text, &error))
         throw EGcsError(QString("%1: cannot write the file (%2)").arg(fileName, error));
 }
 

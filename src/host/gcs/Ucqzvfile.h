@@ -25,9 +25,10 @@ public:
     void LoadFromText(const QString& text, const QString& sourceName);
 
     // Writes the document (in its current unit). EGcsError naming the file
-    // when it cannot be written.
+    // when it cannot be written or holds a number that is not finite.
     void SaveToFile(const QString& fileName);
     // The document as part-file text (UTF-8 JSON, ending with a newline).
+    // EGcsError when a value is not finite (JSON cannot hold it).
     QString SaveToText() const;
 
 private:

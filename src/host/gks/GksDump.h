@@ -28,9 +28,10 @@ std::string DumpShapesText(const TGksShapes& shapes);
 // The same layout for a document made by DumpShapes.
 std::string DumpText(const nlohmann::ordered_json& dump);
 
-// Where a dump holds a number that is not finite (JSON has none: it would be
-// written as null), as a path like "shapes[2].vertices[1][0]"; empty when
-// every number is finite. Writers refuse such a dump.
+// Where a dump (or any JSON value) holds a number that is not finite (JSON
+// has none: it would be written as null), as a path like
+// "shapes[2].vertices[1][0]"; empty when every number is finite. Writers
+// refuse such a value.
 QString NonFiniteInDump(const nlohmann::ordered_json& dump);
 
 } // namespace pds::host

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -235,6 +236,24 @@ TEST(QzvFile, MalformedContentIsReportedWithTheFileAndThePlace)
         EXPECT_EQ(doc.Sketch().Points.size(), 4u) << c.Reason;
         EXPECT_EQ(doc.SizeParams().size(), 2u) << c.Reason;
     }
+}
+
+// A value that is not finite would be written as null and the file could
+// never be read again: the save is refused, naming the value.
+TEST(QzvFile, NonFiniteValuesAreNotSaved)
+{
+    TGCSDocument doc;
+    MakeRich(doc);
+    doc.AddPoint(40, {std::nan(""), 1});
+    const QString file = testsupport::TempDir() + "non-finite.qzv";
+    try {
+        TQzvFile(&doc).SaveToFile(file);
+        ADD_FAILURE() << "saved";
+    } catch (const EGcsError& e) {
+        EXPECT_TRUE(e.Message().startsWith(file + ": the template cannot be saved: points[")) << e.what();
+        EXPECT_TRUE(e.Message().endsWith("].x is not a finite number")) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST(QzvFile, FileErrorsNameTheFile)
