@@ -624,8 +624,9 @@ bool IsRealCode(int code)
 
 // The file as DXF group pairs, checked before dxflib reads it: a group code
 // on every other line, the first group (after comments) "0 SECTION", an
-// ENTITIES section and the EOF marker; every real a finite number of at most
-// kMaxDxfMagnitude. Returns the reason the file cannot be read, or an empty
+// ENTITIES section and the EOF marker; every real of the ENTITIES and BLOCKS
+// sections a finite number of at most kMaxDxfMagnitude (the header, tables
+// and objects never reach the kernel). Returns the reason the file cannot be read, or an empty
 // text; the groups dxflib gets are those in [start, end): whatever follows
 // the first EOF marker is never looked at.
 QString CheckDxfStructure(const QByteArray& data, qsizetype& start, qsizetype& end)
@@ -669,6 +670,7 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start, qsizetype& e
     bool first = true;
     bool afterSection = false;
     bool entities = false;
+    bool geometry = false;   // in the ENTITIES or BLOCKS section
     QByteArray entity;
     for (;;) {
         bool ok = false;
@@ -692,7 +694,7 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start, qsizetype& e
             break;
         if (code == 0)
             entity = value;
-        if (IsRealCode(code)) {
+        if (geometry && IsRealCode(code)) {
             bool isNumber = false;
             const double real = value.toDouble(&isNumber);
             if (!isNumber || !std::isfinite(real) || std::abs(real) > kMaxDxfMagnitude)
@@ -715,8 +717,10 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start, qsizetype& e
                     .arg(QString::fromLatin1(value));
             announced.push_back({lineNo, count});
         }
-        if (code == 2 && afterSection && value == "ENTITIES")
-            entities = true;
+        if (code == 2 && afterSection) {
+            entities = entities || value == "ENTITIES";
+            geometry = value == "ENTITIES" || value == "BLOCKS";
+        }
         if (code != 999)
             afterSection = code == 0 && value == "SECTION";
         if (!readLine(codeLine))
