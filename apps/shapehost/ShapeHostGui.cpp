@@ -101,7 +101,11 @@ public:
             return;   // nobody could see a box
         FToStream = host::AppSys().SetMessageSink([this](const QString& text, int flags) {
             FToStream(text, flags);
-            QMessageBox::information(QApplication::activeModalWidget(), QStringLiteral("shapehost"), text);
+            // The box speaks the host's language, its button included.
+            QMessageBox box(QMessageBox::Information, QStringLiteral("shapehost"), text, QMessageBox::NoButton,
+                            QApplication::activeModalWidget());
+            box.addButton(host::LocalText(QStringLiteral("确定"), QStringLiteral("OK")), QMessageBox::AcceptRole);
+            box.exec();
         });
     }
     ~TGuiMessages()

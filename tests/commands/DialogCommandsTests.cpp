@@ -568,6 +568,42 @@ TEST_F(DuctPartsTest, RefusedPiecesAreNamedWithTheReason)
     }
 }
 
+// Names, refusals and the host's texts follow the host's language.
+TEST_F(DuctPartsTest, TextsFollowTheLanguage)
+{
+    struct TCase {
+        int Language;
+        QStringList Roles;
+        QString Full;        // the start of the refusal when nothing fits
+        QString Rejected;    // the host's text for a rejected part
+    };
+    const TCase cases[] = {
+        {LANG_SIMPLIFIED_CHINESE, {"端节", "中节"}, "套料文档最多容纳", "零件无法定义"},
+        {LANG_ENGLISH_US, {"end piece", "middle piece"}, "The nest document takes at most", "The part cannot be defined"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Language);
+        AppSys().SetLanguageId(c.Language);
+        TCADView view;
+        auto cmd = Make(view, CommandFixture("duct-elbow.js"));
+        cmd->Shapes().Add(nesttest::MakeRect(0, 0, 30, 10).release());
+        cmd->Shapes().Add(nesttest::MakeRect(50, 0, 10, 10).release());
+        QString msg;
+        {
+            const TNestLimitsScope none(0);
+            EXPECT_FALSE(cmd->DefineParts(msg));
+            EXPECT_TRUE(msg.startsWith(c.Full)) << msg.toStdString();
+        }
+        ASSERT_TRUE(cmd->DefineParts(msg));
+        ASSERT_EQ(PartsOf(view).GetCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(PartsOf(view).GetItem(i)->GetName().endsWith(" " + c.Roles[i]))
+                << PartsOf(view).GetItem(i)->GetName().toStdString();
+        EXPECT_TRUE(QString(Cadstrs::SEditPartError).startsWith(c.Rejected));
+    }
+    AppSys().SetLanguageId(LANG_SIMPLIFIED_CHINESE);
+}
+
 TEST_F(DuctPartsTest, NoPartFoundIsReported)
 {
     TCADView view;

@@ -1,19 +1,21 @@
 #pragma once
-// Resource strings of the host's CAD library that the module shows. Those
-// taking an argument use %1 (QString::arg).
+// Resource strings of the host's CAD library that the module shows, in the
+// host's language. Those taking an argument use %1 (QString::arg).
+#include "host/app/LocalText.h"
+
 #include <QString>
 
 namespace pds::host::Cadstrs {
 
 // Caption of the commands that make parts from a predefined shape.
-extern const QString SImportDefinedPart;
+extern const TLocalString SImportDefinedPart;
 // A recognised part cannot be used (open, self-crossing or crossing contours, ...).
-extern const QString SEditPartError;
+extern const TLocalString SEditPartError;
 // Title of the file dialog that chooses models to import.
-extern const QString SImportPart;
+extern const TLocalString SImportPart;
 // The file a command was started with does not exist.
-extern const QString SImportFileNotExists;
+extern const TLocalString SImportFileNotExists;
 // The spreadsheet application is not installed.
-extern const QString SExcelUnInstalled;
+extern const TLocalString SExcelUnInstalled;
 
 } // namespace pds::host::Cadstrs
