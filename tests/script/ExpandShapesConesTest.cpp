@@ -31,17 +31,24 @@ struct TConeScript {
     TMakeUnfold Make; // the class made directly from the script's values
 };
 
+// The mid-surface radius of an end: its inside diameter plus the thickness,
+// halved.
+double MidR(const TValues& v, const char* diameter)
+{
+    return (v.at(diameter) + v.at("Thickness")) / 2;
+}
+
 const TConeScript Flat{"平口偏心圆锥台.js", [](const TValues& v) {
-                           return std::make_unique<TFlatEccentricCone>(v.at("TopR"), v.at("BaseR"), v.at("Height"),
-                                                                       v.at("Offset"));
+                           return std::make_unique<TFlatEccentricCone>(MidR(v, "TopD"), MidR(v, "BaseD"),
+                                                                       v.at("Height"), v.at("Offset"));
                        }};
 const TConeScript SlopedBase{"底口倾斜偏心圆锥台.js", [](const TValues& v) {
-                                 return std::make_unique<TSlopeEccentricCone>(v.at("BaseR"), v.at("TopR"),
+                                 return std::make_unique<TSlopeEccentricCone>(MidR(v, "BaseD"), MidR(v, "TopD"),
                                                                               Rad(v.at("Angle")), v.at("Offset"),
                                                                               v.at("Height"), false);
                              }};
 const TConeScript SlopedTop{"异径圆口上斜下平连接管.js", [](const TValues& v) {
-                                return std::make_unique<TSlopeEccentricCone>(v.at("BaseR"), v.at("TopR"),
+                                return std::make_unique<TSlopeEccentricCone>(MidR(v, "BaseD"), MidR(v, "TopD"),
                                                                              Rad(v.at("Angle")), v.at("Offset"),
                                                                              v.at("Height"), true);
                             }};
@@ -65,25 +72,25 @@ TEST_F(ExpandScriptsCones, PatternAndVerdictAreTheClasss)
         {Flat, {}},
         {Flat, {{"Offset", 0}}},                     // right frustum: exact annular sector
         {Flat, {{"Offset", 0.0005}}},                // still counts as no offset
-        {Flat, {{"TopR", 0}}},                       // oblique cone
-        {Flat, {{"TopR", 420}, {"Offset", -80}}},    // wider top, offset to the other side
-        {Flat, {{"TopR", 300}, {"Offset", 0.0005}}}, // right cylinder: no apex
-        {Flat, {{"TopR", 300}, {"Offset", 0.001}}},  // oblique cylinder: no apex
-        {Flat, {{"TopR", 0}, {"Height", 5}, {"Divisions", 1}}}, // the fan does not close
-        {Flat, {{"TopR", 0}, {"Height", 150}, {"Divisions", 2}}},
+        {Flat, {{"Thickness", 0}, {"BaseD", 600}, {"TopD", 0}}},                       // oblique cone
+        {Flat, {{"TopD", 838}, {"Offset", -80}}},    // wider top, offset to the other side
+        {Flat, {{"TopD", 598}, {"Offset", 0.0005}}}, // right cylinder: no apex
+        {Flat, {{"TopD", 598}, {"Offset", 0.001}}},  // oblique cylinder: no apex
+        {Flat, {{"Thickness", 0}, {"BaseD", 600}, {"TopD", 0}, {"Height", 5}, {"Divisions", 1}}}, // the fan does not close
+        {Flat, {{"Thickness", 0}, {"BaseD", 600}, {"TopD", 0}, {"Height", 150}, {"Divisions", 2}}},
         {SlopedBase, {}},
         {SlopedBase, {{"Angle", -25}, {"Offset", -60}}},
         {SlopedBase, {{"Angle", 0}, {"Offset", 0}}},
         {SlopedBase, {{"Height", 150.0001}}},        // the raised base edge just below the top
         {SlopedBase, {{"Height", 149.9999}}},
-        {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 1}}},
-        {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 800}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 2}}},
+        {SlopedBase, {{"Thickness", 0}, {"TopD", 2}, {"BaseD", 2000}, {"Height", 5}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 1}}},
+        {SlopedBase, {{"Thickness", 0}, {"TopD", 2}, {"BaseD", 2000}, {"Height", 800}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 2}}},
         {SlopedTop, {}},
         {SlopedTop, {{"Angle", -89}, {"Height", 250}}},
         {SlopedTop, {{"Height", 100.0001}}},         // the lowered top edge just above the base
         {SlopedTop, {{"Height", 99.9999}}},
         {SlopedTop, {{"Angle", 90}}},
-        {SlopedTop, {{"TopR", 1000}, {"BaseR", 1}, {"Height", 5}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 1}}},
+        {SlopedTop, {{"Thickness", 0}, {"TopD", 2000}, {"BaseD", 2}, {"Height", 5}, {"Angle", 0}, {"Offset", 0}, {"Divisions", 1}}},
         {Elliptical, {}},
         {Elliptical, {{"ShortLen", 700}}},           // the axes named the other way round
         {Elliptical, {{"LongLen", 500}, {"ShortLen", 500}, {"Thickness", 0}}},
@@ -125,28 +132,28 @@ TEST_F(ExpandScriptsCones, ImpossibleSizesAreRefusedWithTheirReason)
         const char* Reason; // part of the expected message
     };
     const std::vector<Case> cases = {
-        {Flat.File, {{"TopR", -1}}, "顶圆半径不能小于0"},
-        {Flat.File, {{"BaseR", 0}}, "底圆半径必须大于0"},
+        {Flat.File, {{"Thickness", 0}, {"BaseD", 600}, {"TopD", -2}}, "顶圆内径不能小于0"},
+        {Flat.File, {{"Thickness", 0}, {"TopD", 300}, {"BaseD", 0}}, "底圆内径必须大于0"},
         {Flat.File, {{"Height", 0}}, "高度必须大于0"},
-        {Flat.File, {{"Offset", 0}, {"TopR", 300}}, "无偏心时底圆半径必须大于顶圆半径"},
-        {Flat.File, {{"Offset", 0}, {"TopR", 350}}, "无偏心时底圆半径必须大于顶圆半径"},
-        {Flat.File, {{"TopR", 300}}, "顶圆半径与底圆半径必须不同"},
+        {Flat.File, {{"Offset", 0}, {"TopD", 598}}, "无偏心时底圆内径必须大于顶圆内径"},
+        {Flat.File, {{"Offset", 0}, {"TopD", 698}}, "无偏心时底圆内径必须大于顶圆内径"},
+        {Flat.File, {{"TopD", 598}}, "顶圆内径与底圆内径必须不同"},
         {Flat.File, {{"Divisions", 0}}, "半圆周等分数必须在1到360之间"},
-        {Flat.File, {{"TopR", 0}, {"Height", 5}, {"Divisions", 1}}, "请增加等分数"},
+        {Flat.File, {{"Thickness", 0}, {"BaseD", 600}, {"TopD", 0}, {"Height", 5}, {"Divisions", 1}}, "请增加等分数"},
         // The triangles close, but the pattern goes round more than once.
-        {Flat.File, {{"TopR", 0}, {"Height", 5}, {"Divisions", 2}}, "展开图超过一整圈而自身重叠"},
-        {SlopedBase.File, {{"BaseR", 0}}, "底圆半径必须大于0"},
-        {SlopedBase.File, {{"TopR", -5}}, "顶圆半径必须大于0"},
+        {Flat.File, {{"Thickness", 0}, {"BaseD", 600}, {"TopD", 0}, {"Height", 5}, {"Divisions", 2}}, "展开图超过一整圈而自身重叠"},
+        {SlopedBase.File, {{"Thickness", 0}, {"TopD", 400}, {"BaseD", 0}}, "底圆内径必须大于0"},
+        {SlopedBase.File, {{"Thickness", 0}, {"BaseD", 600}, {"TopD", -10}}, "顶圆内径必须大于0"},
         {SlopedBase.File, {{"Angle", 90}}, "倾斜角度必须大于-90°且小于90°"},
         {SlopedBase.File, {{"Angle", -90}}, "倾斜角度必须大于-90°且小于90°"},
         {SlopedBase.File, {{"Height", 0}}, "高度必须大于0"},
         {SlopedBase.File, {{"Height", 140}}, "倾斜的底口碰到了顶面：高度必须大于150"},
         {SlopedBase.File, {{"Divisions", 0}}, "半圆周等分数必须在1到360之间"},
-        {SlopedBase.File, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Divisions", 1}}, "请增加等分数"},
-        {SlopedBase.File, {{"TopR", 1}, {"BaseR", 1000}, {"Height", 5}, {"Angle", 0}, {"Divisions", 2}},
+        {SlopedBase.File, {{"Thickness", 0}, {"TopD", 2}, {"BaseD", 2000}, {"Height", 5}, {"Angle", 0}, {"Divisions", 1}}, "请增加等分数"},
+        {SlopedBase.File, {{"Thickness", 0}, {"TopD", 2}, {"BaseD", 2000}, {"Height", 5}, {"Angle", 0}, {"Divisions", 2}},
          "展开图超过一整圈而自身重叠"},
-        {SlopedTop.File, {{"BaseR", -1}}, "底圆半径必须大于0"},
-        {SlopedTop.File, {{"TopR", 0}}, "顶圆半径必须大于0"},
+        {SlopedTop.File, {{"Thickness", 0}, {"TopD", 400}, {"BaseD", -2}}, "底圆内径必须大于0"},
+        {SlopedTop.File, {{"Thickness", 0}, {"BaseD", 600}, {"TopD", 0}}, "顶圆内径必须大于0"},
         {SlopedTop.File, {{"Angle", 120}}, "倾斜角度必须大于-90°且小于90°"},
         {SlopedTop.File, {{"Height", -3}}, "高度必须大于0"},
         {SlopedTop.File, {{"Height", 90}}, "倾斜的顶口碰到了底面：高度必须大于100"},
@@ -177,10 +184,10 @@ TEST_F(ExpandScriptsCones, PatternsThatOverlapThemselvesAreRefused)
         std::vector<double> Steps;
     };
     const std::vector<Sweep> sweeps = {
-        {Flat, {{"TopR", 0}, {"BaseR", 1000}, {"Offset", 900}}, "Height", {4, 8, 12, 16, 20, 30, 60}},
-        {Flat, {{"TopR", 0}, {"Height", 5}}, "Divisions", {2, 3, 6, 24, 120}},
-        {SlopedBase, {{"TopR", 1}, {"BaseR", 1000}, {"Angle", 0}, {"Offset", 0}}, "Height", {5, 200, 400, 600, 800}},
-        {SlopedTop, {{"BaseR", 766.304}, {"TopR", 51.956}, {"Angle", -89}}, "Height", {100, 170, 180, 250, 400, 1000}},
+        {Flat, {{"Thickness", 0}, {"TopD", 0}, {"BaseD", 2000}, {"Offset", 900}}, "Height", {4, 8, 12, 16, 20, 30, 60}},
+        {Flat, {{"Thickness", 0}, {"BaseD", 600}, {"TopD", 0}, {"Height", 5}}, "Divisions", {2, 3, 6, 24, 120}},
+        {SlopedBase, {{"Thickness", 0}, {"TopD", 2}, {"BaseD", 2000}, {"Angle", 0}, {"Offset", 0}}, "Height", {5, 200, 400, 600, 800}},
+        {SlopedTop, {{"BaseD", 1530.608}, {"TopD", 101.912}, {"Angle", -89}}, "Height", {100, 170, 180, 250, 400, 1000}},
         {Elliptical, {}, "Height", {2, 5, 8, 10, 15}},
         {Elliptical, {{"Divisions", 2}}, "Height", {10, 20, 40, 80, 120, 160}},
     };

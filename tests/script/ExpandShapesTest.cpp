@@ -162,7 +162,7 @@ TEST_F(ExpandScripts, MarksAreTenMillimetresAndLieInsideTheirParts)
         {"偏心直角斜圆锥渐缩变径虾米弯头.js", {{"BendR", 252}, {"Pieces", 8}}},
         {"正圆锥管.js", {{"Height", 3}}},
         {"平口偏心圆锥台.js", {{"Height", 3}, {"Offset", 0}}},
-        {"平口偏心圆锥台.js", {{"TopR", 296}, {"Height", 3}, {"Offset", 1}}},
+        {"平口偏心圆锥台.js", {{"TopD", 590}, {"Height", 3}, {"Offset", 1}}},
         {"底口倾斜偏心圆锥台.js", {{"Height", 12}, {"Angle", 1}}},
         {"平口双偏心圆方锥台.js", {{"Height", 3}}},
         {"平口双偏心方圆锥台.js", {{"Height", 3}}},

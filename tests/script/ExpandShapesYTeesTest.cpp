@@ -62,8 +62,10 @@ const std::map<QString, TDirect>& Direct()
          }},
         {RectTube,
          [](const TValues& v, host::TGksShapeList& shapes) {
-             TFlatEccentricRectConicalTube(v.at("BaseLen"), v.at("BaseWidth"), v.at("TopWidth"), v.at("TopLen"),
-                                           v.at("Height"), v.at("OffsetX"), v.at("OffsetY"), v.at("Thickness"))
+             // Inside sides plus the thickness: the mid-surface rectangles.
+             const double t = v.at("Thickness");
+             TFlatEccentricRectConicalTube(v.at("BaseLen") + t, v.at("BaseWidth") + t, v.at("TopWidth") + t,
+                                           v.at("TopLen") + t, v.at("Height"), v.at("OffsetX"), v.at("OffsetY"), t)
                  .ExplodeTo(shapes, 0, 0);
          }},
     };
@@ -132,10 +134,10 @@ TEST_F(ExpandScriptsYTees, ImpossibleValuesAreRejectedWithTheirReason)
         {Zigzag, {{"MiddleLen", 50}, {"MiddleHeight", 30}}, "中间段太短"},
         {Zigzag, {{"MiddleLen", 0}}, "中间段水平长度必须大于0"},
         {Zigzag, {{"Divisions", 0}}, "1/4圆周等分数必须在1到360之间"},
-        {RectTube, {{"BaseLen", 0}}, "底口长度必须大于0"},
-        {RectTube, {{"BaseWidth", -5}}, "底口宽度必须大于0"},
-        {RectTube, {{"TopWidth", 0}}, "顶口宽度必须大于0"},
-        {RectTube, {{"TopLen", 0}}, "顶口长度必须大于0"},
+        {RectTube, {{"BaseLen", 0}}, "底口内长必须大于0"},
+        {RectTube, {{"BaseWidth", -5}}, "底口内宽必须大于0"},
+        {RectTube, {{"TopWidth", 0}}, "顶口内宽必须大于0"},
+        {RectTube, {{"TopLen", 0}}, "顶口内长必须大于0"},
         {RectTube, {{"Height", 0}}, "高度必须大于0"},
         {RectTube, {{"Thickness", -1}}, "板厚不能小于0"},
     };

@@ -1,11 +1,12 @@
 // 平口任意偏心矩形锥管 - rectangle-to-rectangle transition piece (a
 // rectangular hopper or reducer): a base rectangle joined to a top rectangle
 // in a parallel plane, the top's centre offset from the base's centre in
-// both directions. BaseLen and BaseWidth are the base rectangle's sides along
-// x and y, TopWidth and TopLen the top rectangle's sides along y and x,
-// Height the distance between the two planes, OffsetX and OffsetY the offset
-// of the top's centre, Thickness the sheet thickness (the pattern is laid out
-// from the given sizes). The pattern is one piece of eight triangles from
+// both directions. BaseLen and BaseWidth are the base rectangle's inside
+// sides along x and y, TopWidth and TopLen the top rectangle's inside sides
+// along y and x, Height the distance between the two planes, OffsetX and
+// OffsetY the offset of the top's centre, Thickness the sheet thickness: the
+// pattern is laid out on the plate's mid-surface, each side the inside side
+// plus the thickness. The pattern is one piece of eight triangles from
 // true lengths, with the seam along one corner line.
 
 function StdType() {
@@ -17,10 +18,10 @@ function GetTitle(lcid) {
 }
 
 function DimensionsInitial() {
-  dimFloat("BaseLen", "底口长度", 600, 20000, 1);
-  dimFloat("BaseWidth", "底口宽度", 400, 20000, 1);
-  dimFloat("TopWidth", "顶口宽度", 200, 20000, 1);
-  dimFloat("TopLen", "顶口长度", 300, 20000, 1);
+  dimFloat("BaseLen", "底口内长", 598, 20000, 1);
+  dimFloat("BaseWidth", "底口内宽", 398, 20000, 1);
+  dimFloat("TopWidth", "顶口内宽", 198, 20000, 1);
+  dimFloat("TopLen", "顶口内长", 298, 20000, 1);
   dimFloat("Height", "高度", 400, 20000, 1);
   dimFloat("OffsetX", "长向偏心距", 80, 20000, -20000);
   dimFloat("OffsetY", "宽向偏心距", 50, 20000, -20000);
@@ -29,13 +30,13 @@ function DimensionsInitial() {
 
 function checkDimensions(d) {
   if (d.BaseLen <= 0)
-    return "底口长度必须大于0";
+    return "底口内长必须大于0";
   if (d.BaseWidth <= 0)
-    return "底口宽度必须大于0";
+    return "底口内宽必须大于0";
   if (d.TopWidth <= 0)
-    return "顶口宽度必须大于0";
+    return "顶口内宽必须大于0";
   if (d.TopLen <= 0)
-    return "顶口长度必须大于0";
+    return "顶口内长必须大于0";
   if (d.Height <= 0)
     return "高度必须大于0";
   if (d.Thickness < 0)
@@ -44,8 +45,9 @@ function checkDimensions(d) {
 }
 
 function makeUnfold(d) {
-  return CAD.NewFlatEccentricRectConicalTube(d.BaseLen, d.BaseWidth, d.TopWidth, d.TopLen, d.Height,
-                                             d.OffsetX, d.OffsetY, d.Thickness);
+  var t = d.Thickness;
+  return CAD.NewFlatEccentricRectConicalTube(d.BaseLen + t, d.BaseWidth + t, d.TopWidth + t, d.TopLen + t, d.Height,
+                                             d.OffsetX, d.OffsetY, t);
 }
 
 function unfoldDivisions(d) {

@@ -1,6 +1,8 @@
 // 平口偏心圆锥台 - flat eccentric cone frustum: two parallel end circles whose
-// centres are offset sideways. TopR and BaseR are the radii of the top and
-// base circles, Height the distance between their planes, Offset the
+// centres are offset sideways. TopD and BaseD are the inside diameters of the
+// top and base circles and Thickness the sheet thickness (the class is given
+// the mid-surface radii, inside diameter plus thickness, halved), Height the
+// distance between their planes, Offset the
 // sideways offset of the top centre from the base centre (the pattern's seam
 // lies on the side it points to when positive, opposite when negative).
 // Divisions divides half the base circle into element lines. Without offset
@@ -16,10 +18,11 @@ function GetTitle(lcid) {
 }
 
 function DimensionsInitial() {
-  dimFloat("TopR", "顶圆半径", 150, 20000, 0);
-  dimFloat("BaseR", "底圆半径", 300, 20000, 1);
+  dimFloat("TopD", "顶圆内径", 298, 40000, 0);
+  dimFloat("BaseD", "底圆内径", 598, 40000, 1);
   dimFloat("Height", "高度", 400, 20000, 1);
   dimFloat("Offset", "偏心距", 100, 20000, -20000);
+  dimFloat("Thickness", "板厚", 2, 100, 0);
   dimInt("Divisions", "半圆周等分数", 24, 360, 1);
 }
 
@@ -50,26 +53,41 @@ function fanReason(d) {
   return "";
 }
 
+// The sizes the class takes: the radii of the plate's mid-surface, from the
+// inside diameters and the thickness (the girths are the mid-surface's).
+function mid(d) {
+  var m = {};
+  for (var k in d)
+    m[k] = d[k];
+  m.BaseR = (d.BaseD + d.Thickness) / 2;
+  m.TopR = (d.TopD + d.Thickness) / 2;
+  return m;
+}
+
 function checkDimensions(d) {
-  if (d.TopR < 0)
-    return "顶圆半径不能小于0";
-  if (d.BaseR <= 0)
-    return "底圆半径必须大于0";
+  if (d.TopD < 0)
+    return "顶圆内径不能小于0";
+  if (d.BaseD <= 0)
+    return "底圆内径必须大于0";
+  if (d.Thickness < 0)
+    return "板厚不能小于0";
+  d = mid(d);
   if (d.Height <= 0)
     return "高度必须大于0";
   if (Math.abs(d.Offset) < gConcentricTolerance) {
     if (d.BaseR <= d.TopR)
-      return "无偏心时底圆半径必须大于顶圆半径";
+      return "无偏心时底圆内径必须大于顶圆内径";
     return "";
   }
   if (Math.abs(d.BaseR - d.TopR) < gConcentricTolerance)
-    return "有偏心时顶圆半径与底圆半径必须不同（等径时无锥顶，无法展开）";
+    return "有偏心时顶圆内径与底圆内径必须不同（等径时无锥顶，无法展开）";
   if (d.Divisions < 1 || d.Divisions > 360)
     return "半圆周等分数必须在1到360之间";
   return fanReason(d);
 }
 
 function makeUnfold(d) {
+  d = mid(d);
   return CAD.NewFlatEccentricCone(d.TopR, d.BaseR, d.Height, d.Offset);
 }
 
@@ -80,6 +98,7 @@ function unfoldDivisions(d) {
 // Front view in the plane of the offset: the two end circles edge-on, the
 // two outer generators and the axis through both centres.
 function sketchGeometry(d) {
+  d = mid(d);
   var r = d.TopR, R = d.BaseR, e = d.Offset, h = d.Height;
   return {
     segs: [[-R, 0, R, 0], [e - r, h, e + r, h], [-R, 0, e - r, h], [R, 0, e + r, h], [0, 0, e, h]],
@@ -93,17 +112,24 @@ function cornerNote(canvas, text) {
   tipLabel(canvas, text, 2, 0, 1, 0);
 }
 
-function DrawTips_TopR(canvas) {
-  tipLinear(canvas, "r", gDims.Offset, gDims.Height, gDims.Offset + gDims.TopR, gDims.Height, gDims.Height, "above");
+function DrawTips_TopD(canvas) {
+  var m = mid(gDims);
+  tipLinear(canvas, "d", m.Offset - m.TopR, m.Height, m.Offset + m.TopR, m.Height, m.Height, "above");
 }
 
-function DrawTips_BaseR(canvas) {
-  tipLinear(canvas, "R", 0, 0, gDims.BaseR, 0, 0, "below");
+function DrawTips_BaseD(canvas) {
+  var m = mid(gDims);
+  tipLinear(canvas, "D", -m.BaseR, 0, m.BaseR, 0, 0, "below");
 }
 
 function DrawTips_Height(canvas) {
-  var right = Math.max(gDims.BaseR, gDims.Offset + gDims.TopR);
-  tipLinear(canvas, "H", gDims.BaseR, 0, gDims.Offset + gDims.TopR, gDims.Height, right, "right");
+  var m = mid(gDims);
+  var right = Math.max(m.BaseR, m.Offset + m.TopR);
+  tipLinear(canvas, "H", m.BaseR, 0, m.Offset + m.TopR, m.Height, right, "right");
+}
+
+function DrawTips_Thickness(canvas) {
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 function DrawTips_Offset(canvas) {

@@ -1,11 +1,13 @@
 // 异径圆口上斜下平连接管 - reducer between two circles of different size, its
 // top end sloped and its bottom end flat: a frustum between a horizontal base
-// circle (radius BaseR) and a top circle (radius TopR) whose centre lies
+// circle (inside diameter BaseD) and a top circle (inside diameter TopD) whose centre lies
 // Offset to the side of the base centre and Height above it; the top plane
 // is tilted by Angle (degrees) about its diameter across the offset, its
 // offset side lowered. Divisions divides half of each circle into element
 // lines. The pattern is found by triangulation between the two circles and
 // placed with the base end of its upright centre line at the origin.
+// Thickness is the sheet thickness: the class is given the mid-surface radii
+// (inside diameter plus thickness, halved).
 
 function StdType() {
   return 14;
@@ -16,11 +18,12 @@ function GetTitle(lcid) {
 }
 
 function DimensionsInitial() {
-  dimFloat("BaseR", "底圆半径", 300, 20000, 1);
-  dimFloat("TopR", "顶圆半径", 200, 20000, 1);
+  dimFloat("BaseD", "底圆内径", 598, 40000, 1);
+  dimFloat("TopD", "顶圆内径", 398, 40000, 1);
   dimFloat("Angle", "顶口倾斜角度", 30, 89, -89);
   dimFloat("Offset", "偏心距", 100, 20000, -20000);
   dimFloat("Height", "高度", 400, 20000, 1);
+  dimFloat("Thickness", "板厚", 2, 100, 0);
   dimInt("Divisions", "半圆周等分数", 24, 360, 1);
 }
 
@@ -95,11 +98,25 @@ function triangulationReason(d) {
   return "";
 }
 
+// The sizes the class takes: the radii of the plate's mid-surface, from the
+// inside diameters and the thickness (the girths are the mid-surface's).
+function mid(d) {
+  var m = {};
+  for (var k in d)
+    m[k] = d[k];
+  m.BaseR = (d.BaseD + d.Thickness) / 2;
+  m.TopR = (d.TopD + d.Thickness) / 2;
+  return m;
+}
+
 function checkDimensions(d) {
-  if (d.BaseR <= 0)
-    return "底圆半径必须大于0";
-  if (d.TopR <= 0)
-    return "顶圆半径必须大于0";
+  if (d.BaseD <= 0)
+    return "底圆内径必须大于0";
+  if (d.TopD <= 0)
+    return "顶圆内径必须大于0";
+  if (d.Thickness < 0)
+    return "板厚不能小于0";
+  d = mid(d);
   if (!(Math.abs(rad(d.Angle)) < Math.PI / 2))
     return "倾斜角度必须大于-90°且小于90°";
   if (d.Height <= 0)
@@ -113,6 +130,7 @@ function checkDimensions(d) {
 }
 
 function makeUnfold(d) {
+  d = mid(d);
   return CAD.NewSlopeEccentricCone(d.BaseR, d.TopR, rad(d.Angle), d.Offset, d.Height, gTopTilted);
 }
 
@@ -123,6 +141,7 @@ function unfoldDivisions(d) {
 // The ends of the two end circles in the front view (the plane of the
 // offset): [x, y] at the offset side and at the other side.
 function sketchEnds(d) {
+  d = mid(d);
   var q = rad(d.Angle), cq = Math.cos(q), sq = Math.sin(q);
   var e = d.Offset, h = d.Height, r = d.TopR, R = d.BaseR;
   if (gTopTilted)
@@ -148,20 +167,24 @@ function cornerNote(canvas, text) {
   tipLabel(canvas, text, 2, 0, 1, 0);
 }
 
-function DrawTips_BaseR(canvas) {
+function DrawTips_BaseD(canvas) {
   var p = sketchEnds(gDims);
   if (gTopTilted)
-    tipLinear(canvas, "R", 0, 0, p.b1[0], 0, 0, "below");
+    tipLinear(canvas, "D", p.b0[0], 0, p.b1[0], 0, 0, "below");
   else
-    tipSlanted(canvas, "R", p.b1[0], p.b1[1], 0, 0);
+    tipSlanted(canvas, "D", p.b1[0], p.b1[1], p.b0[0], p.b0[1]);
 }
 
-function DrawTips_TopR(canvas) {
+function DrawTips_TopD(canvas) {
   var p = sketchEnds(gDims);
   if (gTopTilted)
-    tipSlanted(canvas, "r", gDims.Offset, gDims.Height, p.t1[0], p.t1[1]);
+    tipSlanted(canvas, "d", p.t0[0], p.t0[1], p.t1[0], p.t1[1]);
   else
-    tipLinear(canvas, "r", gDims.Offset, gDims.Height, p.t1[0], gDims.Height, gDims.Height, "above");
+    tipLinear(canvas, "d", p.t0[0], gDims.Height, p.t1[0], gDims.Height, gDims.Height, "above");
+}
+
+function DrawTips_Thickness(canvas) {
+  cornerNote(canvas, "t = " + gDims.Thickness);
 }
 
 // The tilt between the horizontal and the tilted end, on the offset side of
