@@ -176,6 +176,12 @@ bool SetRequestParam(TScriptDefinedShape& shape, const QString& name, const QVar
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
+    // The range the script declares is what its outline is made for: a
+    // value the dimension dialog and the command line refuse is refused here
+    // too (after the script, whose own reason is the more telling one; the
+    // request then makes nothing).
+    if (dim->DataType != varString && !dim->InRange(typed->toDouble()))
+        return fail(QString("%1 takes %2, not %3").arg(dim->Name, dim->RangeText(), value.toString()));
     return true;
 }
 

@@ -169,7 +169,7 @@ protected:
                                             "function DimensionsInitial() {\n"
                                             "  AddDimFloat('R', 'R', 100, 0, 0);\n"
                                             "  AddDimFloat('h', 'h', 40, 0, 0);\n"
-                                            "  AddDimInt('n', 'n', 0, 0, 0); AddDimString('label', 'label', 'F');\n"
+                                            "  AddDimInt('n', 'n', 0, 10, 0); AddDimString('label', 'label', 'F');\n"
                                             "}\n"
                                             "function DimensionsChange(name, value) {\n"
                                             "  if (name == 'h' && value == 13) throw new Error('rejected');\n"
@@ -259,6 +259,9 @@ TEST_F(TemplateShapes, JsonRequestsRunTheTemplateWithTheirParameters)
         {R"({"Template": "flange", "Params": {"R": true}})", {}, {"Set Dimension R failed: R takes a number, not true"}},
         {R"({"Template": "flange", "Params": {"R": [1]}})", {}, {"Set Dimension R failed: R takes a number, not [1]"}},
         {R"({"Template": "flange", "Params": {"label": 5}})", {}, {"Set Dimension label failed: label takes a text, not 5"}},
+        // Outside the declared range, as the dialog would refuse it.
+        {R"({"Template": "flange", "Params": {"n": 11}})", {}, {"Set Dimension n failed: n takes 0 to 10, not 11"}},
+        {R"({"Template": "flange", "Params": {"n": -1}})", {}, {"Set Dimension n failed: n takes 0 to 10, not -1"}},
     };
     for (const TRequestCase& c : cases) {
         SCOPED_TRACE(c.Request);
@@ -292,6 +295,9 @@ TEST_F(TemplateShapes, XmlRequestsRunTheTemplateWithTheirParameters)
         {R"(<Part Template="flange"><Params><Radius Value="1"/></Params></Part>)",
          {},
          {"Set Dimension Radius failed: the template has no dimension Radius (it has R, h, n, label)"}},
+        {R"(<Part Template="flange"><Params><n Value="12"/></Params></Part>)",
+         {},
+         {"Set Dimension n failed: n takes 0 to 10, not 12"}},
         {R"(<Part Template="flange"><Params><R Value="30"/></Params></Part>)", {}, {"h must be below R"}},
         {R"(<Part Template="flange"><Params><R Value="50"/><h Value="13"/></Params></Part>)",
          {},

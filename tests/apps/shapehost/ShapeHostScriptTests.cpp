@@ -323,6 +323,7 @@ TEST(ShapeHostScript, TemplateFailures)
          "Set Dimension HoleCont failed: the template has no dimension HoleCont (it has RadiusOuter, RadiusCenter, "
          "HoleRadius, HoleCount)"},
         {json(holes, R"({"HoleRadius": 500})"), QString::fromUtf8("螺孔超出外圆")},
+        {json(holes, R"({"RadiusOuter": 10000})"), "Set Dimension RadiusOuter failed: RadiusOuter takes 1 to 5000, not 10000"},
         {xml(holes, R"(<HoleRadius Value="abc"/>)"), R"(Set Dimension HoleRadius failed: HoleRadius takes a number, not "abc")"},
         {xml(holes, R"(<HoleRadius Value="50,5"/>)"), R"(HoleRadius takes a number, not "50,5")"},
         {xml(holes, R"(<HoleCount Value="6.5"/>)"), R"(HoleCount takes a whole number, not "6.5")"},
