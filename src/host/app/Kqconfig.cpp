@@ -60,7 +60,7 @@ bool ReadLocaleFile(const QString& text, const QString& baseDir, THostConfig& co
 {
     const QString file = AbsolutePath(baseDir, text);
     if (!QFileInfo(file).isFile()) {
-        reason = QStringLiteral("%1 is not an existing file").arg(file);
+        reason = QStringLiteral("%1 is not an existing regular file").arg(file);
         return false;
     }
     config.LocaleFile = file;

@@ -82,7 +82,7 @@ TEST_F(HostConfigTest, AValueThatCannotBeHonouredIsRefusedByLineKeyAndValue)
         {"TemplatePath=nowhere\n", "line 1: TemplatePath=nowhere: "},
         {"TemplatePath=en.ini\n", "is not an existing folder"},
         {"LocaleFile=missing.ini\n", "line 1: LocaleFile=missing.ini: "},
-        {"LocaleFile=templates\n", "is not an existing file"},
+        {"LocaleFile=templates\n", "is not an existing regular file"},
         {"OnlineLibraryUrl=ftp://parts.example.com/\n", "not an http or https address"},
         {"OnlineLibraryUrl=https://\n", "not an http or https address"},
         {"OnlineLibraryUrl=https://li:secret@parts.example.com/\n", "must not hold a user name or password"},
