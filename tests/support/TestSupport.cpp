@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace testsupport {
 
 namespace {
@@ -30,6 +32,13 @@ void IsolateFolders()
 QString TempDir()
 {
     return Root().path() + "/";
+}
+
+QString MakeFifo(const QString& name)
+{
+    const QString path = TempDir() + name;
+    QFile::remove(path);
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
 }
 
 bool WriteFile(const QString& file, const QByteArray& bytes)

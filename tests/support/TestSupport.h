@@ -21,6 +21,10 @@ QString FixturesDir();
 // Writes `bytes` to `file`, creating missing folders; false when that fails.
 bool WriteFile(const QString& file, const QByteArray& bytes);
 
+// Makes a FIFO named `name` in TempDir() (replacing what was there) and
+// returns its path; an empty text when that fails.
+QString MakeFifo(const QString& name);
+
 // Sets (or, with a null value, unsets) an environment variable for the life
 // of the object, then puts the earlier state back.
 class TEnvOverride {
@@ -63,6 +67,22 @@ public:
 
 private:
     pds::host::TUnitConfig FSaved;
+};
+
+// Sets the host's language id while it lives and puts the one it found back
+// afterwards.
+class THostLanguage {
+public:
+    explicit THostLanguage(int languageId) : FSaved(pds::host::AppSys().LanguageId())
+    {
+        pds::host::AppSys().SetLanguageId(languageId);
+    }
+    THostLanguage(const THostLanguage&) = delete;
+    THostLanguage& operator=(const THostLanguage&) = delete;
+    ~THostLanguage() { pds::host::AppSys().SetLanguageId(FSaved); }
+
+private:
+    int FSaved;
 };
 
 } // namespace testsupport

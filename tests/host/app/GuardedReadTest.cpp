@@ -12,21 +12,10 @@
 #include <QFile>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace pds::host;
 
-namespace {
-
-QString MakeFifo(const QString& name)
-{
-    const QString path = testsupport::TempDir() + name;
-    QFile::remove(path);
-    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
-    return path;
-}
-
-} // namespace
+using testsupport::MakeFifo;
 
 TEST(GuardedReadTest, OnlyRegularFilesWithinTheLimitAreRead)
 {

@@ -150,9 +150,8 @@ TEST(TextFileTest, Utf8FirstThenGb18030OnAChineseHostElseRefused)
         {"latin1.txt", LANG_SIMPLIFIED_CHINESE, QByteArray("caf\xE9 \xB0"), QString()},
         {"cut.js", LANG_SIMPLIFIED_CHINESE, gbk.left(3), QString()},
     };
-    const int languageBefore = AppSys().LanguageId();
     for (const auto& c : cases) {
-        AppSys().SetLanguageId(c.languageId);
+        const testsupport::THostLanguage language(c.languageId);
         const QString file = testsupport::TempDir() + c.name;
         WriteBytes(file, c.bytes);
         QString text = "stale";
@@ -168,7 +167,6 @@ TEST(TextFileTest, Utf8FirstThenGb18030OnAChineseHostElseRefused)
             EXPECT_EQ(text, c.expected) << c.name;
         }
     }
-    AppSys().SetLanguageId(languageBefore);
 
     QString text, error;
     EXPECT_FALSE(ReadTextFile(testsupport::TempDir() + "missing.txt", text, &error));

@@ -13,8 +13,6 @@
 #include <cmath>
 #include <functional>
 
-#include <sys/stat.h>
-
 using namespace pds::host;
 using Json = nlohmann::ordered_json;
 
@@ -255,14 +253,11 @@ TEST(DxfRoundTrip, SavingToAnUnwritablePlaceFailsNamingTheFile)
 TEST(DxfWrite, UnitsComeFromTheUnitConfiguration)
 {
     for (const bool inch : {false, true}) {
-        const TUnitConfig before = AppSys().GetUnitConfig();
-        AppSys().SetUnitConfig(TUnitConfig{inch});
+        const testsupport::THostUnit unit(inch);
         TCADDocument doc;
         BuildDrawing(doc);
         const QString path = TempPath(QStringLiteral("units.dxf"));
-        const bool saved = doc.SaveToFile(path);
-        AppSys().SetUnitConfig(before);
-        ASSERT_TRUE(saved) << doc.LastError().toStdString();
+        ASSERT_TRUE(doc.SaveToFile(path)) << doc.LastError().toStdString();
         EXPECT_TRUE(ReadFile(path).contains(inch ? "  9\n$INSUNITS\n 70\n1\n" : "  9\n$INSUNITS\n 70\n4\n")) << inch;
     }
 }
@@ -369,14 +364,6 @@ QByteArray NestedBlocks(int depth)
     return dxf + "  0\nENDSEC\n" + Entities("  0\nINSERT\n  2\nB1\n 10\n0\n 20\n0\n");
 }
 
-QString Fifo(const QString& name)
-{
-    const QString path = TempPath(name);
-    QFile::remove(path);
-    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    return path;
-}
-
 struct BadFile {
     const char* Name;
     std::function<QString()> Make;  // the path to load
@@ -459,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownBlock", [] { return Fixture(QStringLiteral("unknown-block.dxf")); }, "unknown block \"Missing\""},
         BadFile{"BlockInsertsItself", [] { return Fixture(QStringLiteral("self-insert.dxf")); },
                 "block \"LOOP\" inserts itself"},
-        BadFile{"Fifo", [] { return Fifo("x.dxf"); }, "not a regular file"},
+        BadFile{"Fifo", [] { return testsupport::MakeFifo("x.dxf"); }, "not a regular file"},
         BadFile{"Device", [] { return QStringLiteral("/dev/zero"); }, "not a regular file"},
         BadFile{"NotANumber", [] { return WrittenFile("nan.dxf", Entities("  0\nCIRCLE\n 10\nnan\n 20\n0\n 40\n1\n")); },
                 "line 8 holds \"nan\", not a number"},
