@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -107,6 +108,21 @@ void Guarded(TDlgNewDefinedShape* dialog, F&& f)
     } catch (const std::exception& e) {
         dialog->SetWarning(QString::fromUtf8(e.what()));
     }
+}
+
+// Whether a text is a number as the user writes one: thousands separators
+// only between groups of three digits ("1,5" is no fifteen) and no spaces
+// inside; a sign in front, or the value in parentheses or with a trailing
+// minus as the display formats write negative values.
+bool WellFormedNumber(const QString& text)
+{
+    const host::TFormatSettings& fs = host::FormatSettings();
+    const QString t = QRegularExpression::escape(QString(fs.ThousandSeparator));
+    const QString d = QRegularExpression::escape(QString(fs.DecimalSeparator));
+    const QString number = QStringLiteral("(?:(?:\\d{1,3}(?:%1\\d{3})+|\\d+)(?:%2\\d*)?|%2\\d+)(?:[eE][-+]?\\d+)?")
+                               .arg(t, d);
+    const QRegularExpression re(QStringLiteral("^(?:[-+]?%1|\\(%1\\)|%1-)$").arg(number));
+    return re.match(text).hasMatch();
 }
 
 // The editor's look while it holds a value that is not used.
@@ -514,7 +530,7 @@ QString TDlgNewDefinedShape::EditorRefusal(const TShapeDimension& Dimension) con
         return host::LocalText(QStringLiteral("“%1”没有数值，仍使用 %2"),
                                QStringLiteral("\"%1\" has no value; %2 stays in use"))
             .arg(name, inUse);
-    if (!CalcEditInput->TextIsNumber())
+    if (!CalcEditInput->TextIsNumber() || !WellFormedNumber(text))
         return host::LocalText(QStringLiteral("“%1”的“%2”不是数值，仍使用 %3"),
                                QStringLiteral("\"%1\": \"%2\" is no number; %3 stays in use"))
             .arg(name, text, inUse);

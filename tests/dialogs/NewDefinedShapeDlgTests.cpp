@@ -225,6 +225,8 @@ TEST_F(ParamDialogTest, RefusedEditorValuesAreShownAsRefusedAndOkWaits)
         {"AboveMaxEnter", 0, "6000", TypedEnter, "600", {"5000", "6000"}},
         {"BelowMin", 0, "0.4", Typed, "600", {"0.5", "0.4"}},
         {"NoNumber", 0, "12x", Pasted, "600", {"12x"}},
+        {"MisplacedThousandsSeparator", 0, "1,5", Pasted, "600", {"1,5", "600"}},
+        {"SpaceInside", 0, "1 5", Pasted, "600", {"1 5"}},
         {"PadAboveMax", 0, "6000", Pad, "600", {"5000", "6,000"}},
         {"PointInAnInteger", 1, "5.5", Typed, "5", {"Pieces", "整数", "5.5"}},
         {"PastedPointInAnInteger", 1, "5.5", Pasted, "4", {"整数", "5.5", "4"}},
