@@ -2,6 +2,7 @@
 
 #include "ShapeHost.h"
 #include "ShapeHostOutput.h"
+#include "host/gcs/Ugcspreview.h"
 #include "host/gks/Cadgks.h"
 #include "host/vcl/Graphics.h"
 #include "shapes/UGcsShapes.h"
@@ -49,7 +50,9 @@ int RunGcsShape(TGcsDefinedShape& shape, const TParsedArgs& args, FILE* out, FIL
                                     .arg(name, text, param->GetRefName())
                                     .arg(param->GetId())
                                     .arg(shape.Preview()->LastError()));
-                return ExitFailure;
+                // A text that is no number is a usage error, as for script
+                // shapes; a number the template cannot take is a failure.
+                return host::TGcsPreview::ParseValue(text) ? ExitFailure : ExitUsage;
             }
         }
 

@@ -95,7 +95,11 @@ TEST(ShapeHostGcs, RejectedOrUnknownParametersFail)
     const QList<TCase> cases = {
         {"105=80", ExitFailure, "105=80: the value of Corner radius (105) was rejected"},
         {"Corner radius=80", ExitFailure, "the value of Corner radius (105) was rejected"},
-        {"101=wide", ExitFailure, "101=wide: the value of Width (101) was rejected"},
+        // No number at all: a usage error, as for script shapes.
+        {"101=wide", ExitUsage, "101=wide: the value of Width (101) was rejected: \"wide\" is not a number"},
+        {"101=nan", ExitUsage, "the value of Width (101) was rejected: \"nan\" is not a number"},
+        {"101=1e999", ExitUsage, "the value of Width (101) was rejected: \"1e999\" is not a number"},
+        {"101=", ExitUsage, "the value of Width (101) was rejected: \"\" is not a number"},
         {"999=1", ExitUsage, "999=1: the template has no parameter 999; " + names},
         {"Depth=1", ExitUsage, "the template has no parameter Depth; " + names},
         {"103=300", ExitFailure,
