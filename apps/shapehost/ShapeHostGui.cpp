@@ -346,23 +346,6 @@ int RunPartCommand(const TParsedArgs& args, FILE* out, FILE* err, TDialogDriver*
     return ExitOk;
 }
 
-// The host works in inches for the time of one verb (when the host
-// configuration does not say so already).
-class TInchScope {
-public:
-    explicit TInchScope(bool inch) : FSaved(host::AppSys().GetUnitConfig())
-    {
-        host::TUnitConfig config = FSaved;
-        config.Inch = FSaved.Inch || inch;
-        host::AppSys().SetUnitConfig(config);
-    }
-    ~TInchScope() { host::AppSys().SetUnitConfig(FSaved); }
-    TInchScope(const TInchScope&) = delete;
-    TInchScope& operator=(const TInchScope&) = delete;
-
-private:
-    host::TUnitConfig FSaved;
-};
 
 } // namespace
 

@@ -28,8 +28,6 @@ constexpr int DefaultPreviewHeight = 185;
 constexpr int DefaultOutlineWidth = 1200;
 constexpr int DefaultOutlineHeight = 800;
 
-constexpr double MillimetresPerInch = 25.4;
-
 std::optional<QSize> ParseSize(const QString& text)
 {
     static const QRegularExpression re("^([0-9]{1,5})x([0-9]{1,5})$");
@@ -237,10 +235,17 @@ int WriteShapeOutputs(const TParsedArgs& args, int dimensionCount, const TCalcSh
     const bool outlinePng = args.Option("--outline-png").has_value();
     if (args.Option("--json") || args.Option("--dxf") || outlinePng || !png) {
         host::TGksShapes shapes;
-        calc(shapes);
-        if (args.HasFlag("--inch") || host::AppSys().GetUnitConfig().Inch)
+        double scale = 1.0;
+        {
+            // Computed in the host's unit, then scaled to millimetres as the
+            // dialogs scale what they compute.
+            const TInchScope inch(args.HasFlag("--inch"));
+            calc(shapes);
+            scale = host::AppSys().GetUnitConfig().MillimetresPerUnit();
+        }
+        if (scale != 1.0)
             for (const auto& s : shapes)
-                s->Scale(MillimetresPerInch);
+                s->Scale(scale);
         // The picture first: the DXF drawing takes the shapes over.
         if (outlinePng)
             if (const int code = WriteOutlinePicture(shapes, args, out, err); code != ExitOk)

@@ -23,6 +23,25 @@ class TImage;
 
 namespace pds::shapehost {
 
+// The host works in inches for the time of one verb (when the host
+// configuration does not say so already): shapes are computed in inches and
+// scaled to millimetres, and their marks are 10 mm either way.
+class TInchScope {
+public:
+    explicit TInchScope(bool inch) : FSaved(host::AppSys().GetUnitConfig())
+    {
+        host::TUnitConfig config = FSaved;
+        config.Inch = FSaved.Inch || inch;
+        host::AppSys().SetUnitConfig(config);
+    }
+    ~TInchScope() { host::AppSys().SetUnitConfig(FSaved); }
+    TInchScope(const TInchScope&) = delete;
+    TInchScope& operator=(const TInchScope&) = delete;
+
+private:
+    host::TUnitConfig FSaved;
+};
+
 // Writes `line` and a line break, UTF-8.
 void PrintLine(FILE* f, const QString& line);
 

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <QImage>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace pds::shapehost {
@@ -53,6 +55,25 @@ TEST(ShapeHostScript, ShapeWritesTheOutlineAtTheGivenValues)
     const TRun inch = RunHost({"shape", Plate(), "Width=120", "--inch", "--json", "-"});
     ASSERT_EQ(inch.Code, ExitOk) << inch.Err.toStdString();
     EXPECT_DOUBLE_EQ(Dump(inch)["shapes"][0]["vertices"][2][0].get<double>(), 120.0 * 25.4);
+}
+
+// A duct pattern computed for an inch host is computed in inches and scaled
+// to millimetres, as the duct dialog does: its marks are 10 mm, not 254.
+TEST(ShapeHostScript, InchPatternsKeepTenMillimetreMarks)
+{
+    const TRun r = RunHost({"shape", host::ProgramDir() + "ShapeResources/ExpandShapes/等径圆管弯头.js", "PipeD=11.8",
+                            "BendR=17.7", "Thickness=0.08", "--inch", "--json", "-"});
+    ASSERT_EQ(r.Code, ExitOk) << r.Err.toStdString();
+    const nlohmann::json dump = Dump(r);
+    int marks = 0;
+    for (const auto& shape : dump["shapes"])
+        if (shape["layer"] == 15) {
+            ++marks;
+            const double dx = shape["end"][0].get<double>() - shape["start"][0].get<double>();
+            const double dy = shape["end"][1].get<double>() - shape["start"][1].get<double>();
+            EXPECT_NEAR(std::hypot(dx, dy), 10.0, 1e-9);
+        }
+    EXPECT_GT(marks, 0);
 }
 
 TEST(ShapeHostScript, ShapeFailuresGiveTheScriptsMessage)
