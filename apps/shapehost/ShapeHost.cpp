@@ -142,10 +142,12 @@ int RunShapeHost(const QStringList& args, FILE* out, FILE* err)
     // The language, the locale texts, the template folder and the units are
     // set before the module loads; a configuration that cannot be honoured
     // stops the run rather than give a part from other settings.
-    if (!host::LoadHostConfig(error)) {
+    host::THostConfig config;
+    if (!host::LoadHostConfig(error, &config)) {
         PrintError(err, error);
         return ExitFailure;
     }
+    SetProgramScriptTimeLimit(config.ProgramScriptTimeLimitMs.value_or(0));   // 0: the default
     if (parsed->Verb == "info")
         return RunInfo(out);
     if (parsed->Verb == "shape")

@@ -21,10 +21,11 @@ const QString KeyTemplatePath = QStringLiteral("TemplatePath");
 const QString KeyLocaleFile = QStringLiteral("LocaleFile");
 const QString KeyOnlineLibraryUrl = QStringLiteral("OnlineLibraryUrl");
 const QString KeyUnits = QStringLiteral("Units");
+const QString KeyProgramScriptTimeLimit = QStringLiteral("ProgramScriptTimeLimit");
 
 QStringList Keys()
 {
-    return {KeyLanguageId, KeyTemplatePath, KeyLocaleFile, KeyOnlineLibraryUrl, KeyUnits};
+    return {KeyLanguageId, KeyTemplatePath, KeyLocaleFile, KeyOnlineLibraryUrl, KeyUnits, KeyProgramScriptTimeLimit};
 }
 
 // Each reader checks one value and says what the key takes when it cannot.
@@ -97,6 +98,18 @@ bool ReadUnits(const QString& text, THostConfig& config, QString& reason)
     return true;
 }
 
+bool ReadProgramScriptTimeLimit(const QString& text, THostConfig& config, QString& reason)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
+    const int seconds = digits.match(text).hasMatch() ? text.toInt() : 0;
+    if (seconds < 1 || seconds > 3600) {
+        reason = QStringLiteral("not a time limit (a whole number of seconds from 1 to 3600)");
+        return false;
+    }
+    config.ProgramScriptTimeLimitMs = seconds * 1000;
+    return true;
+}
+
 bool ReadValue(const QString& key, const QString& text, const QString& baseDir, THostConfig& config,
                QString& reason)
 {
@@ -112,7 +125,9 @@ bool ReadValue(const QString& key, const QString& text, const QString& baseDir, 
         return ReadLocaleFile(text, baseDir, config, reason);
     if (key == KeyOnlineLibraryUrl)
         return ReadOnlineLibraryUrl(text, config, reason);
-    return ReadUnits(text, config, reason);
+    if (key == KeyUnits)
+        return ReadUnits(text, config, reason);
+    return ReadProgramScriptTimeLimit(text, config, reason);
 }
 
 } // namespace
@@ -241,11 +256,15 @@ bool ApplyHostConfig(const THostConfig& config, QString& error)
     return true;
 }
 
-bool LoadHostConfig(QString& error)
+bool LoadHostConfig(QString& error, THostConfig* applied)
 {
     THostConfig config;
-    return ReadHostConfig(HostConfigFileName(), config, error) && ApplyEnvironmentOverrides(config, error)
-        && ApplyHostConfig(config, error);
+    if (!ReadHostConfig(HostConfigFileName(), config, error) || !ApplyEnvironmentOverrides(config, error)
+        || !ApplyHostConfig(config, error))
+        return false;
+    if (applied)
+        *applied = config;
+    return true;
 }
 
 } // namespace pds::host

@@ -1,8 +1,9 @@
 #pragma once
 // The host configuration: the language, the folder of the user's template
-// scripts, the locale file, the online part library and the units, read from
-// one file in the user's application-data folder (docs/host-config.md), with
-// environment overrides for trials and tests.
+// scripts, the locale file, the online part library, the units and the time
+// limit of the program folder's scripts, read from one file in the user's
+// application-data folder (docs/host-config.md), with environment overrides
+// for trials and tests.
 //
 // A value that cannot be honoured is refused with a message naming the file,
 // the line, the key and the value; nothing is guessed, because the template
@@ -20,6 +21,7 @@ struct THostConfig {
     std::optional<QString> LocaleFile{};         // "LocaleFile": an existing file, absolute
     std::optional<QString> OnlineLibraryUrl{};   // "OnlineLibraryUrl": http or https, no credentials
     std::optional<bool> Inch{};                  // "Units": mm (false) or inch (true)
+    std::optional<int> ProgramScriptTimeLimitMs{};  // "ProgramScriptTimeLimit", given in seconds
 };
 
 // <application data>/Pelnor/Pollex/HostConfig.ini
@@ -52,7 +54,9 @@ bool ApplyEnvironmentOverrides(THostConfig& config, QString& error);
 bool ApplyHostConfig(const THostConfig& config, QString& error);
 
 // The whole start-up: the file (HostConfigFileName), the environment, then
-// ApplyHostConfig. On failure nothing is applied.
-bool LoadHostConfig(QString& error);
+// ApplyHostConfig. On failure nothing is applied. `applied`, when given,
+// receives what was applied (for the settings of layers above the host's,
+// such as the time limit of the program folder's scripts).
+bool LoadHostConfig(QString& error, THostConfig* applied = nullptr);
 
 } // namespace pds::host

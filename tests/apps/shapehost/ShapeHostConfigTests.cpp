@@ -103,5 +103,18 @@ TEST(ShapeHostConfig, ConfigurationAndEnvironmentDecideTextsTemplatesAndUnits)
     QFile::remove(config);
 }
 
+TEST(ShapeHostConfig, ProgramScriptTimeLimitStopsALoopingProgramScript)
+{
+    // A program folder whose one script never finishes loading.
+    const QString program = testsupport::TempDir() + "looping-program/";
+    Write(program + "ScriptShapes/loop.js", "function DimensionsInitial() { for (;;) {} }\n");
+    const TEnvOverride programDir("SHAPEHOST_PROGRAM_DIR", program.toUtf8());
+    Write(host::HostConfigFileName(), "ProgramScriptTimeLimit=1\n");
+    const TRun r = RunHost({"shape", program + "ScriptShapes/loop.js", "--dims"});
+    QFile::remove(host::HostConfigFileName());
+    EXPECT_EQ(r.Code, ExitFailure);
+    EXPECT_TRUE(r.Err.contains("ran longer than the time limit of 1000 ms")) << r.Err.toStdString();
+}
+
 } // namespace
 } // namespace pds::shapehost

@@ -51,7 +51,8 @@ TEST_F(HostConfigTest, FileValuesAreReadWithPathsFromTheFilesFolder)
                 "TemplatePath=templates\n"
                 "LocaleFile=en.ini\n"
                 "OnlineLibraryUrl=https://parts.example.com/library\n"
-                "Units=inch\n");
+                "Units=inch\n"
+                "ProgramScriptTimeLimit=5\n");
     THostConfig config;
     QString error;
     ASSERT_TRUE(ReadHostConfig(file, config, error)) << error.toStdString();
@@ -60,6 +61,7 @@ TEST_F(HostConfigTest, FileValuesAreReadWithPathsFromTheFilesFolder)
     EXPECT_EQ(config.LocaleFile, FDir + "en.ini");
     EXPECT_EQ(config.OnlineLibraryUrl, "https://parts.example.com/library");
     EXPECT_EQ(config.Inch, true);
+    EXPECT_EQ(config.ProgramScriptTimeLimitMs, 5000);
 
     THostConfig none;
     EXPECT_TRUE(ReadHostConfig(FDir + "missing.ini", none, error));
@@ -87,6 +89,9 @@ TEST_F(HostConfigTest, AValueThatCannotBeHonouredIsRefusedByLineKeyAndValue)
         {"OnlineLibraryUrl=https://\n", "not an http or https address"},
         {"OnlineLibraryUrl=https://li:secret@parts.example.com/\n", "must not hold a user name or password"},
         {"Units=cm\n", "line 1: Units=cm: the units are mm or inch"},
+        {"ProgramScriptTimeLimit=0\n", "ProgramScriptTimeLimit=0: not a time limit (a whole number of seconds"},
+        {"ProgramScriptTimeLimit=1.5\n", "ProgramScriptTimeLimit=1.5: not a time limit"},
+        {"ProgramScriptTimeLimit=3601\n", "ProgramScriptTimeLimit=3601: not a time limit"},
         {"TemplatePath\n", "line 1: \"TemplatePath\" is not KEY=VALUE"},
     };
     const QString file = FDir + "HostConfig.ini";
@@ -97,7 +102,9 @@ TEST_F(HostConfigTest, AValueThatCannotBeHonouredIsRefusedByLineKeyAndValue)
         EXPECT_FALSE(ReadHostConfig(file, config, error)) << c.text;
         EXPECT_TRUE(error.startsWith("host configuration " + file + ": ")) << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
-        EXPECT_FALSE(config.LanguageId || config.TemplatePath || config.LocaleFile || config.Inch) << c.text;
+        EXPECT_FALSE(config.LanguageId || config.TemplatePath || config.LocaleFile || config.Inch ||
+                     config.ProgramScriptTimeLimitMs)
+            << c.text;
     }
 }
 
