@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <langinfo.h>
+
 #include <sys/stat.h>
 #include <QImage>
 #include <nlohmann/json.hpp>
@@ -158,7 +160,10 @@ TEST(ShapeHostScript, LegacyEncodingsOnChineseAndOtherHosts)
         {{"shape", gbk, "--dims"}, 2052, ExitOk,
          QString::fromUtf8("Width\t宽度\t5\t100\t1\t1000\t100\nHeight\t高度\t5\t50\t1\t1000\t50\n"), ""},
         {{"shape", gbk, "Height=200"}, 2052, ExitFailure, "", QString::fromUtf8("高度不能大于宽度")},
-        {{"shape", gbk, "--dims"}, 1033, ExitFailure, "", gbk + "\": the text is not UTF-8"},
+        // The locale's encoding is UTF-8 or, in the C locale, ASCII.
+        {{"shape", gbk, "--dims"}, 1033, ExitFailure, "",
+         gbk + (QByteArray(nl_langinfo(CODESET)) == "UTF-8" ? "\": the text is not UTF-8"
+                                                            : "\": the text is neither UTF-8 nor")},
         {{"shape", noText, "--dims"}, 2052, ExitFailure, "", noText + "\": the text is neither UTF-8 nor GB18030"},
     };
     for (const TCase& c : cases) {
