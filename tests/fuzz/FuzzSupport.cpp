@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "host/app/Kqapplc.h"
+#include "host/gks/GksDump.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -70,6 +71,13 @@ QString WriteInput(const uint8_t* data, size_t size, const QString& fileName)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Bytes(data, size)) != qint64(size))
         Fail(QString("cannot write the input to %1").arg(path));
     return path;
+}
+
+void CheckFinite(const pds::host::TGksShapes& shapes, const QString& source)
+{
+    const QString where = pds::host::NonFiniteInDump(pds::host::DumpShapes(shapes));
+    if (!where.isEmpty())
+        Fail(QString("%1 made a shape with a number that is not finite at %2").arg(source, where));
 }
 
 void Fail(const QString& what)

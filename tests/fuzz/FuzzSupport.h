@@ -37,6 +37,18 @@ void Refusable(F&& body)
     }
 }
 
+} // namespace fuzzsupport
+
+namespace pds::host {
+class TGksShapes;
+}
+
+namespace fuzzsupport {
+
+// Shapes made from any input hold finite numbers only: aborts naming the
+// first number that is not, with `source` (what made the shapes).
+void CheckFinite(const pds::host::TGksShapes& shapes, const QString& source);
+
 // A property the target checks does not hold: prints `what` and aborts, so
 // the fuzzer keeps the input.
 [[noreturn]] void Fail(const QString& what);

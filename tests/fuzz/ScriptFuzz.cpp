@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (shape.DimensionsValid(message)) {
                 host::TGksShapes shapes;
                 shape.CalcGksShapes(shapes);
+                fuzzsupport::CheckFinite(shapes, "the script");
             }
         });
         fuzzsupport::Refusable([&] {

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::Refusable([&] {
         host::TGksShapes shapes;
         TGksPredefinedShapes().CreateShapesFromJson(*json, shapes);
+        fuzzsupport::CheckFinite(shapes, "the request");
     });
     return 0;
 }

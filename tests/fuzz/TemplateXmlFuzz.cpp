@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::Refusable([&] {
         host::TGksShapes shapes;
         TGksPredefinedShapes().CreateShapesFromXml(doc.document_element(), shapes);
+        fuzzsupport::CheckFinite(shapes, "the request");
     });
     return 0;
 }
