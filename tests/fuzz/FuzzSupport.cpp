@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "host/app/Kqapplc.h"
+#include "host/gks/Cadgks.h"
 #include "host/gks/GksDump.h"
 #include "support/TestSupport.h"
 
@@ -18,6 +19,8 @@
 namespace fuzzsupport {
 
 namespace {
+
+int Messages = 0;
 
 void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
@@ -55,8 +58,13 @@ void Start()
     static QGuiApplication app(argc, argv);
     OpenEveryFontFace();
     testsupport::IsolateFolders();
-    pds::host::AppSys().SetMessageSink([](const QString&, int) {});
+    pds::host::AppSys().SetMessageSink([](const QString&, int) { ++Messages; });
     qInstallMessageHandler(DropQtMessages);
+}
+
+int MessageCount()
+{
+    return Messages;
 }
 
 QString TempPath(const QString& fileName)
@@ -71,6 +79,12 @@ QString WriteInput(const uint8_t* data, size_t size, const QString& fileName)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Bytes(data, size)) != qint64(size))
         Fail(QString("cannot write the input to %1").arg(path));
     return path;
+}
+
+void CheckAnswered(const pds::host::TGksShapes& shapes, bool refused, int messagesBefore)
+{
+    if (!refused && shapes.GetCount() == 0 && Messages == messagesBefore)
+        Fail("the request made no shape and said nothing");
 }
 
 void CheckFinite(const pds::host::TGksShapes& shapes, const QString& source)

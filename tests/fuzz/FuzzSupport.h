@@ -20,6 +20,9 @@ inline QByteArray Bytes(const uint8_t* data, size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
+// How many messages were shown to the user so far.
+int MessageCount();
+
 // A path in the fuzz target's own temporary folder.
 QString TempPath(const QString& fileName);
 
@@ -44,6 +47,10 @@ class TGksShapes;
 }
 
 namespace fuzzsupport {
+
+// A template request either makes shapes, or is refused by an exception or
+// with a message: aborts when it made nothing and said nothing.
+void CheckAnswered(const pds::host::TGksShapes& shapes, bool refused, int messagesBefore);
 
 // Shapes made from any input hold finite numbers only: aborts naming the
 // first number that is not, with `source` (what made the shapes).

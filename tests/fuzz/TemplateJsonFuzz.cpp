@@ -1,5 +1,6 @@
 // Template requests as JSON text ({"Template": name, "Params": {...}})
-// through the template-shapes service, as `shapehost template` passes them.
+// through the template-shapes service, as `shapehost template` passes them:
+// shapes made, or a refusal said.
 #include "FuzzSupport.h"
 
 #include "host/app/Kqlib.h"
@@ -14,10 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<nlohmann::ordered_json> json = host::Json(QString::fromUtf8(fuzzsupport::Bytes(data, size)));
     if (!json || !json->is_object())
         return 0;
-    fuzzsupport::Refusable([&] {
-        host::TGksShapes shapes;
+    host::TGksShapes shapes;
+    const int messages = fuzzsupport::MessageCount();
+    bool refused = false;
+    try {
         TGksPredefinedShapes().CreateShapesFromJson(*json, shapes);
-        fuzzsupport::CheckFinite(shapes, "the request");
-    });
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    fuzzsupport::CheckAnswered(shapes, refused, messages);
+    fuzzsupport::CheckFinite(shapes, "the request");
     return 0;
 }
