@@ -209,17 +209,14 @@ TGcsSolveResult TSlvsSolver::Solve(TGcsSketch& sketch, const std::vector<double>
             b.AddConstraint(SLVS_C_PERPENDICULAR, 0, 0, 0, ref(0), ref(1));
             break;
         case TGcsConstraintType::Tangent: {
-            // At the pair of ends that lie closest together now.
+            // At the ends where the curves meet (the document refuses a
+            // tangent whose curves do not).
             int arcRef = r[0], other = r[1];
             if (!ArcOf(sketch, arcRef))
                 std::swap(arcRef, other);
-            TPoint2D s1, e1, s2, e2;
-            EndsOf(sketch, arcRef, s1, e1);
-            EndsOf(sketch, other, s2, e2);
-            const double d[4] = {s1.DistanceTo(s2), s1.DistanceTo(e2), e1.DistanceTo(s2), e1.DistanceTo(e2)};
-            const int best = int(std::min_element(d, d + 4) - d);
-            const int atEndOfArc = best >= 2 ? 1 : 0;
-            const int atEndOfOther = best % 2;
+            const int joint = std::max(GcsTangentJoint(sketch, arcRef, other), 0);
+            const int atEndOfArc = joint >= 2 ? 1 : 0;
+            const int atEndOfOther = joint % 2;
             if (LineOf(sketch, other))
                 b.AddConstraint(SLVS_C_ARC_LINE_TANGENT, 0, 0, 0, h(arcRef), h(other), atEndOfArc);
             else

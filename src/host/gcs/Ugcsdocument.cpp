@@ -95,7 +95,48 @@ bool Finite(double v)
     return std::isfinite(v);
 }
 
+// The end points of a line or an arc; false for other nodes.
+bool EndIdsOf(const TGcsSketch& sketch, int id, int& start, int& end)
+{
+    for (const TGcsLine& l : sketch.Lines)
+        if (l.GetId() == id) {
+            start = l.Start;
+            end = l.End;
+            return true;
+        }
+    for (const TGcsArc& a : sketch.Arcs)
+        if (a.GetId() == id) {
+            start = a.Start;
+            end = a.End;
+            return true;
+        }
+    return false;
+}
+
+bool PointsJoined(const TGcsSketch& sketch, int p, int q)
+{
+    if (p == q)
+        return true;
+    return std::any_of(sketch.Constraints.begin(), sketch.Constraints.end(), [&](const TGcsConstraint& k) {
+        return k.Type == TGcsConstraintType::Coincident && k.Refs.size() == 2 &&
+               ((k.Refs[0] == p && k.Refs[1] == q) || (k.Refs[0] == q && k.Refs[1] == p));
+    });
+}
+
 } // namespace
+
+int GcsTangentJoint(const TGcsSketch& sketch, int first, int second)
+{
+    int s1 = 0, e1 = 0, s2 = 0, e2 = 0;
+    if (!EndIdsOf(sketch, first, s1, e1) || !EndIdsOf(sketch, second, s2, e2))
+        return -1;
+    const int a[4] = {s1, s1, e1, e1};
+    const int b[4] = {s2, e2, s2, e2};
+    for (int i = 0; i < 4; ++i)
+        if (PointsJoined(sketch, a[i], b[i]))
+            return i;
+    return -1;
+}
 
 double GcsArcSweep(const TPoint2D& c, const TPoint2D& s, const TPoint2D& e)
 {
@@ -303,6 +344,10 @@ void TGCSDocument::Validate() const
             throw EGcsError(QString("constraint %1 (%2) refers to the wrong kind or number of nodes")
                                 .arg(k.GetId())
                                 .arg(typeName));
+        // A tangent holds at an end the two curves share; which end that is
+        // must not depend on where the points happen to lie.
+        if (k.Type == TGcsConstraintType::Tangent && GcsTangentJoint(FSketch, k.Refs[0], k.Refs[1]) < 0)
+            throw EGcsError(QString("constraint %1 (%2): its curves do not meet at an end").arg(k.GetId()).arg(typeName));
         const TGcsValueKind valueKind = ConstraintValueKind(k.Type);
         if (valueKind == TGcsValueKind::None) {
             if (k.Param != 0)

@@ -60,6 +60,12 @@ std::unique_ptr<TGcsSolver> CreateSlvsSolver();
 // full turn.
 double GcsArcSweep(const TPoint2D& c, const TPoint2D& s, const TPoint2D& e);
 
+// Where the two curves (lines or arcs) of a tangent meet: 0 start and
+// start, 1 start and end, 2 end and start, 3 end and end (the first curve's
+// end named first), at a point both use or at two points a coincident
+// constraint joins; -1 when no end of one meets an end of the other.
+int GcsTangentJoint(const TGcsSketch& sketch, int first, int second);
+
 // Document units: 0 millimetres, 1 inches.
 inline constexpr int GcsUnitMillimetre = 0;
 inline constexpr int GcsUnitInch = 1;

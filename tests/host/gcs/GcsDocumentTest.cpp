@@ -283,6 +283,17 @@ TEST(GcsDocument, ValidateNamesTheOffendingNode)
         {"value on a geometric constraint",
          [](TGCSDocument& d) { d.AddConstraint(Constraint(234, T::Parallel, {11, 13}, 101)); }, "constraint 234"},
         {"zero circle", [](TGCSDocument& d) { d.AddCircle(35, 1, 0); }, "circle 35"},
+        // The line ends at the arc's centre: no end of the arc to be tangent at.
+        {"tangent curves that do not meet",
+         [](TGCSDocument& d) {
+             d.AddPoint(36, {150, 10});
+             d.AddPoint(37, {150, 0});
+             d.AddPoint(38, {160, 10});
+             d.AddArc(39, 36, 37, 38);
+             d.AddLine(40, 2, 36);
+             d.AddConstraint(Constraint(245, T::Tangent, {39, 40}));
+         },
+         "constraint 245"},
     };
     for (const TCase& c : cases) {
         TGCSDocument doc;
