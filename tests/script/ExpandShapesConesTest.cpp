@@ -213,5 +213,61 @@ TEST_F(ExpandScriptsCones, PatternsThatOverlapThemselvesAreRefused)
     }
 }
 
+// The patterns roll onto the solid the fabricator asked for: inside
+// diameters plus the thickness give the mid-surface girths, so the outline's
+// perimeter is both girths, pi·(D + t), and the two seam edges, each the
+// seam's true length in 3D (element line 0, on the side the offset points
+// to). Thick plate, steep tilts and a wide offset among the cases.
+TEST_F(ExpandScriptsCones, PatternsRollOntoTheMidSurfaceGirths)
+{
+    enum TTilt { None, Base, Top };
+    struct Case {
+        const char* File;
+        TTilt Tilt;
+        TValues Overrides;
+    };
+    const std::vector<Case> cases = {
+        {Flat.File, None, {}},
+        {Flat.File, None, {{"Thickness", 20}}},
+        {Flat.File, None, {{"Offset", 250}, {"Thickness", 8}, {"TopD", 100}}},
+        {SlopedBase.File, Base, {}},
+        {SlopedBase.File, Base, {{"Thickness", 20}, {"Angle", 45}}},
+        {SlopedBase.File, Base, {{"Angle", -60}, {"Height", 800}}},
+        {SlopedTop.File, Top, {}},
+        {SlopedTop.File, Top, {{"Thickness", 20}, {"Offset", -150}}},
+        {SlopedTop.File, Top, {{"Angle", 60}, {"Height", 700}}},
+    };
+    for (const Case& c : cases) {
+        TValues overrides = c.Overrides;
+        overrides["Divisions"] = 120;
+        TDuctScript s(c.File);
+        ASSERT_TRUE(s.Loaded());
+        const TValues v = ValuesOf(s, overrides);
+        SCOPED_TRACE(Trace(QString::fromUtf8(c.File), v));
+        s.Set(overrides);
+        QString message;
+        ASSERT_TRUE(s.Valid(&message)) << message.toStdString();
+        const double t = v.at("Thickness"), R = (v.at("BaseD") + t) / 2, r = (v.at("TopD") + t) / 2;
+        const double e = v.at("Offset"), H = v.at("Height");
+        const double q = c.Tilt == None ? 0 : Rad(v.at("Angle"));
+        // The seam's ends in 3D: the base and top points at the offset side.
+        const double bx = c.Tilt == Base ? R * std::cos(q) : R, bz = c.Tilt == Base ? R * std::sin(q) : 0;
+        const double tx = e + (c.Tilt == Top ? r * std::cos(q) : r), tz = c.Tilt == Top ? H - r * std::sin(q) : H;
+        const double seam = std::hypot(tx - bx, tz - bz);
+        const double expected = M_PI * (v.at("BaseD") + t) + M_PI * (v.at("TopD") + t) + 2 * seam;
+        auto pattern = s.Pattern();
+        const host::TGksLwPolyline* outline = nullptr;
+        for (int i = 0; i < pattern->Count() && !outline; ++i)
+            if (pattern->Items(i)->IsClosed())
+                outline = dynamic_cast<const host::TGksLwPolyline*>(pattern->Items(i));
+        ASSERT_NE(outline, nullptr);
+        double perimeter = 0;
+        for (int i = 0; i < outline->GetPointCount(); ++i)
+            perimeter += outline->GetPoint(i).DistanceTo(outline->GetPoint((i + 1) % outline->GetPointCount()));
+        // Within the chord error of 120 divisions of a half circle.
+        EXPECT_NEAR(perimeter, expected, 1e-4 * expected);
+    }
+}
+
 } // namespace
 } // namespace pds::testing
