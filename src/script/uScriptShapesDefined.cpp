@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <cmath>
 #include <stdexcept>
@@ -144,7 +145,11 @@ const TShapeDimension* FindDimension(const TScriptShapes& script, const QString&
 }
 
 // Sets one parameter of a request; false after telling the user why not.
-bool SetRequestParam(TScriptDefinedShape& shape, const QString& name, const QVariant& value)
+// `given` holds the dimensions the request has set so far: a second value
+// for one of them ("R" and "r", or <R/> twice) would replace the first.
+// (A value that failed sets nothing; the request fails then anyway.)
+bool SetRequestParam(TScriptDefinedShape& shape, const QString& name, const QVariant& value,
+                     QSet<const TShapeDimension*>& given)
 {
     const auto fail = [&](const QString& reason) {
         host::AppSys().ShowMsgFmt(QStringLiteral("Set Dimension %s failed: %s"), {name, reason}, 0);
@@ -160,6 +165,8 @@ bool SetRequestParam(TScriptDefinedShape& shape, const QString& name, const QVar
                                     : QString("the template has no dimension %1 (it has %2)")
                                           .arg(name, names.join(QStringLiteral(", "))));
     }
+    if (given.contains(dim))
+        return fail(QString("the request gives %1 more than one value").arg(dim->Name));
     QString reason;
     std::optional<QVariant> typed;
     if (value.typeId() == QMetaType::QByteArray)   // an array or object
@@ -182,6 +189,7 @@ bool SetRequestParam(TScriptDefinedShape& shape, const QString& name, const QVar
     // request then makes nothing).
     if (dim->DataType != varString && !dim->InRange(typed->toDouble()))
         return fail(QString("%1 takes %2, not %3").arg(dim->Name, dim->RangeText(), value.toString()));
+    given.insert(dim);
     return true;
 }
 
@@ -200,11 +208,12 @@ bool TScriptDefinedShape::LoadParamsFromJson(const nlohmann::ordered_json& Param
         return false;
     }
     bool ok = true;
+    QSet<const TShapeDimension*> given;
     for (auto it = Params.begin(); it != Params.end(); ++it) {
         const QString name = QString::fromStdString(it.key());
         if (it.value().is_null() && FindDimension(*FScriptShapes, name))
             continue;   // no value: the dimension keeps its own
-        ok = SetRequestParam(*this, name, JsonValue(it.value())) && ok;
+        ok = SetRequestParam(*this, name, JsonValue(it.value()), given) && ok;
     }
     return ok;
 }
@@ -212,6 +221,7 @@ bool TScriptDefinedShape::LoadParamsFromJson(const nlohmann::ordered_json& Param
 bool TScriptDefinedShape::LoadParamsFromXmlNode(const pugi::xml_node& ANode)
 {
     bool ok = true;
+    QSet<const TShapeDimension*> given;
     for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
@@ -224,7 +234,7 @@ bool TScriptDefinedShape::LoadParamsFromXmlNode(const pugi::xml_node& ANode)
             ok = false;
             continue;
         }
-        ok = SetRequestParam(*this, name, QString::fromUtf8(value.value())) && ok;
+        ok = SetRequestParam(*this, name, QString::fromUtf8(value.value()), given) && ok;
     }
     return ok;
 }

@@ -262,6 +262,8 @@ TEST_F(TemplateShapes, JsonRequestsRunTheTemplateWithTheirParameters)
         // Outside the declared range, as the dialog would refuse it.
         {R"({"Template": "flange", "Params": {"n": 11}})", {}, {"Set Dimension n failed: n takes 0 to 10, not 11"}},
         {R"({"Template": "flange", "Params": {"n": -1}})", {}, {"Set Dimension n failed: n takes 0 to 10, not -1"}},
+        // Two values for one dimension: neither is taken over the other.
+        {R"({"Template": "flange", "Params": {"R": 50, "r": 60}})", {}, {"Set Dimension r failed: the request gives R more than one value"}},
     };
     for (const TRequestCase& c : cases) {
         SCOPED_TRACE(c.Request);
@@ -295,6 +297,9 @@ TEST_F(TemplateShapes, XmlRequestsRunTheTemplateWithTheirParameters)
         {R"(<Part Template="flange"><Params><Radius Value="1"/></Params></Part>)",
          {},
          {"Set Dimension Radius failed: the template has no dimension Radius (it has R, h, n, label)"}},
+        {R"(<Part Template="flange"><Params><R Value="50"/><R Value="60"/></Params></Part>)",
+         {},
+         {"Set Dimension R failed: the request gives R more than one value"}},
         {R"(<Part Template="flange"><Params><n Value="12"/></Params></Part>)",
          {},
          {"Set Dimension n failed: n takes 0 to 10, not 12"}},
