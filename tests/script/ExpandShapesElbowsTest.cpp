@@ -351,5 +351,44 @@ TEST_F(ExpandScriptsElbows, TransitionsWhosePatternOverlapsItselfAreRefused)
     }
 }
 
+// The rectangular transition rolls onto the solid it names: its four sides
+// are flat trapezoids between the mid-surface rectangles (each inside side
+// plus the thickness), so the one-piece pattern's area is theirs exactly;
+// thick plate, a wide offset and a flat hopper among the cases.
+TEST_F(ExpandScriptsElbows, RectangularTransitionHasTheAreaOfItsMidSurface)
+{
+    const QString file = QStringLiteral("平口任意偏心矩形锥管.js");
+    const std::vector<TValues> cases = {
+        {}, {{"Thickness", 20}}, {{"OffsetX", -250}, {"OffsetY", 120}, {"Thickness", 6}}, {{"Height", 30}}};
+    for (const TValues& overrides : cases) {
+        TDuctScript s(file);
+        ASSERT_TRUE(s.Loaded());
+        const TValues v = ValuesOf(s, overrides);
+        SCOPED_TRACE(Trace(file, v));
+        s.Set(overrides);
+        QString message;
+        ASSERT_TRUE(s.Valid(&message)) << message.toStdString();
+        const double t = v.at("Thickness"), H = v.at("Height"), ox = v.at("OffsetX"), oy = v.at("OffsetY");
+        const double l1 = (v.at("BaseLen") + t) / 2, w1 = (v.at("BaseWidth") + t) / 2;
+        const double l2 = (v.at("TopLen") + t) / 2, w2 = (v.at("TopWidth") + t) / 2;
+        // Each side: the mean of its two parallel edges times their distance.
+        const double area = (l1 + l2) * (std::hypot(oy - w2 + w1, H) + std::hypot(oy + w2 - w1, H)) +
+                            (w1 + w2) * (std::hypot(ox - l2 + l1, H) + std::hypot(ox + l2 - l1, H));
+        auto pattern = s.Pattern();
+        const host::TGksLwPolyline* outline = nullptr;
+        for (int i = 0; i < pattern->Count() && !outline; ++i)
+            if (pattern->Items(i)->IsClosed())
+                outline = dynamic_cast<const host::TGksLwPolyline*>(pattern->Items(i));
+        ASSERT_NE(outline, nullptr);
+        double twice = 0;
+        const int n = outline->GetPointCount();
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(outline->GetBulge(i), 0.0);
+            twice += outline->GetPoint(i).CrossMul(outline->GetPoint((i + 1) % n));
+        }
+        EXPECT_NEAR(std::abs(twice) / 2, area, 1e-9 * area);
+    }
+}
+
 } // namespace
 } // namespace pds::testing
