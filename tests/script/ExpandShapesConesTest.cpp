@@ -256,10 +256,7 @@ TEST_F(ExpandScriptsCones, PatternsRollOntoTheMidSurfaceGirths)
         const double seam = std::hypot(tx - bx, tz - bz);
         const double expected = M_PI * (v.at("BaseD") + t) + M_PI * (v.at("TopD") + t) + 2 * seam;
         auto pattern = s.Pattern();
-        const host::TGksLwPolyline* outline = nullptr;
-        for (int i = 0; i < pattern->Count() && !outline; ++i)
-            if (pattern->Items(i)->IsClosed())
-                outline = dynamic_cast<const host::TGksLwPolyline*>(pattern->Items(i));
+        const host::TGksLwPolyline* outline = FirstOutline(*pattern);
         ASSERT_NE(outline, nullptr);
         double perimeter = 0;
         for (int i = 0; i < outline->GetPointCount(); ++i)

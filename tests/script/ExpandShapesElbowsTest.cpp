@@ -375,10 +375,7 @@ TEST_F(ExpandScriptsElbows, RectangularTransitionHasTheAreaOfItsMidSurface)
         const double area = (l1 + l2) * (std::hypot(oy - w2 + w1, H) + std::hypot(oy + w2 - w1, H)) +
                             (w1 + w2) * (std::hypot(ox - l2 + l1, H) + std::hypot(ox + l2 - l1, H));
         auto pattern = s.Pattern();
-        const host::TGksLwPolyline* outline = nullptr;
-        for (int i = 0; i < pattern->Count() && !outline; ++i)
-            if (pattern->Items(i)->IsClosed())
-                outline = dynamic_cast<const host::TGksLwPolyline*>(pattern->Items(i));
+        const host::TGksLwPolyline* outline = FirstOutline(*pattern);
         ASSERT_NE(outline, nullptr);
         double twice = 0;
         const int n = outline->GetPointCount();

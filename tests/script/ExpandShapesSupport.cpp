@@ -192,6 +192,15 @@ bool InsideOrOn(const host::TPoint2D& p, const host::TDynPoints2D& poly, double 
 
 } // namespace
 
+const host::TGksLwPolyline* FirstOutline(const host::TGksShapeList& shapes)
+{
+    for (int i = 0; i < shapes.Count(); ++i)
+        if (shapes.Items(i)->IsClosed())
+            if (const auto* poly = dynamic_cast<const host::TGksLwPolyline*>(shapes.Items(i)))
+                return poly;
+    return nullptr;
+}
+
 void ExpectMarksInsideTheirParts(const host::TGksShapeList& shapes, double longest)
 {
     std::vector<host::TDynPoints2D> outlines;

@@ -88,6 +88,9 @@ bool NestTakes(const host::TGksShapeList& shapes);
 // part in the shapes and rejects none. Returns the number of parts.
 int CheckSoundPattern(const host::TGksShapeList& shapes);
 
+// The first closed outline of the pattern (a kernel polyline), or null.
+const host::TGksLwPolyline* FirstOutline(const host::TGksShapeList& shapes);
+
 // Every marker line (layer 15) is at most `longest` long, and both its ends
 // lie inside one closed outline of the pattern (on its edge counts): a mark
 // outside its part would mark the neighbouring part in the nest.
