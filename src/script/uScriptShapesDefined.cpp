@@ -283,6 +283,21 @@ QString FindTemplateScript(const QString& templateName)
     return QString();
 }
 
+// Tells the user that a request names no template, and why.
+void ReportNoTemplate(const QString& why)
+{
+    host::AppSys().ShowMsg(QString::fromUtf8("加载预定义文件失败: ") + "the request names no template: " + why, 0);
+}
+
+// The element of an XML request, with the byte offset of its "<" when the
+// parser knows where its name lies.
+QString XmlElementText(const pugi::xml_node& node)
+{
+    const QString name = QString("<%1>").arg(QString::fromUtf8(node.name()));
+    const std::ptrdiff_t nameOffset = node.offset_debug();
+    return nameOffset < 1 ? name : QString("%1 (at offset %2)").arg(name).arg(qlonglong(nameOffset - 1));
+}
+
 } // namespace
 
 namespace {
@@ -307,12 +322,19 @@ void CalcAcceptedShapes(TScriptDefinedShape& shape, host::TGksShapes& AShapes)
 void TGksPredefinedShapes::CreateShapesFromJson(const nlohmann::ordered_json& Data, host::TGksShapes& AShapes)
 {
     QString templateName;
-    if (Data.is_object()) {
-        const auto it = Data.find("Template");
-        if (it != Data.end() && it->is_string())
-            templateName = QString::fromStdString(it->get<std::string>());
-        else if (it != Data.end() && it->is_number())
-            templateName = QString::fromStdString(it->dump());
+    const auto it = Data.is_object() ? Data.find("Template") : Data.end();
+    if (it == Data.end()) {
+        ReportNoTemplate("it has no \"Template\" member");
+        return;
+    }
+    if (it->is_string())
+        templateName = QString::fromStdString(it->get<std::string>());
+    else if (it->is_number())
+        templateName = QString::fromStdString(it->dump());
+    if (templateName.trimmed().isEmpty()) {
+        ReportNoTemplate(QString("its \"Template\" member is %1, not a name")
+                             .arg(QString::fromStdString(it->dump()).left(80)));
+        return;
     }
     const QString path = FindTemplateScript(templateName);
     if (path.isEmpty())
@@ -330,7 +352,15 @@ void TGksPredefinedShapes::CreateShapesFromJson(const nlohmann::ordered_json& Da
 
 void TGksPredefinedShapes::CreateShapesFromXml(const pugi::xml_node& ANode, host::TGksShapes& AShapes)
 {
-    const QString path = FindTemplateScript(QString::fromUtf8(ANode.attribute("Template").value()));
+    const pugi::xml_attribute templateAttr = ANode.attribute("Template");
+    const QString templateName = QString::fromUtf8(templateAttr.value());
+    if (templateName.trimmed().isEmpty()) {
+        ReportNoTemplate(QString(templateAttr ? "the \"Template\" attribute of the element %1 is empty"
+                                              : "the element %1 has no \"Template\" attribute")
+                             .arg(XmlElementText(ANode)));
+        return;
+    }
+    const QString path = FindTemplateScript(templateName);
     if (path.isEmpty())
         return;
 

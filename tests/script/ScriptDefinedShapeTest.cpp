@@ -320,15 +320,34 @@ TEST_F(TemplateShapes, XmlRequestsRunTheTemplateWithTheirParameters)
 
 TEST_F(TemplateShapes, MissingTemplateIsReportedAndAddsNothing)
 {
-    for (const char* request : {R"({"Template": "nowhere"})", R"({"Params": {}})"}) {
-        SCOPED_TRACE(request);
+    {
         host::TMessageRecorder messages;
         host::TTraceRecorder traces;
         host::TGksShapes shapes;
-        Json(request, shapes);
-        const QString name = QString::fromUtf8(request).contains("nowhere") ? "nowhere" : "";
-        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8("加载预定义文件失败: ") + name});
-        EXPECT_EQ(traces.Traces(), QStringList{"Cannot find script : " + name});
+        Json(R"({"Template": "nowhere"})", shapes);
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8("加载预定义文件失败: nowhere")});
+        EXPECT_EQ(traces.Traces(), QStringList{"Cannot find script : nowhere"});
+        EXPECT_EQ(shapes.GetCount(), 0);
+    }
+    // A request that names no template says so, and where, instead of
+    // reporting a failure with an empty name.
+    const QString noTemplate = QString::fromUtf8("加载预定义文件失败: the request names no template: ");
+    const QList<std::pair<const char*, QString>> unnamed = {
+        {R"({"Params": {}})", R"(it has no "Template" member)"},
+        {R"({"Template": ""})", R"(its "Template" member is "", not a name)"},
+        {R"({"Template": [1]})", R"(its "Template" member is [1], not a name)"},
+        {R"(<a><a/></a>)", R"(the element <a> (at offset 0) has no "Template" attribute)"},
+        {R"(  <Part Template=" "/>)", R"(the "Template" attribute of the element <Part> (at offset 2) is empty)"},
+    };
+    for (const auto& [request, why] : unnamed) {
+        SCOPED_TRACE(request);
+        host::TMessageRecorder messages;
+        host::TGksShapes shapes;
+        if (request[0] == '{')
+            Json(request, shapes);
+        else
+            Xml(request, shapes);
+        EXPECT_EQ(messages.Texts(), QStringList{noTemplate + why});
         EXPECT_EQ(shapes.GetCount(), 0);
     }
     host::TMessageRecorder messages;

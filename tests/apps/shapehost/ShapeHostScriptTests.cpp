@@ -340,6 +340,9 @@ TEST(ShapeHostScript, TemplateFailures)
     const QList<TCase> cases = {
         {R"({"Template": "no-such-template"})", QString::fromUtf8("加载预定义文件失败: no-such-template")},
         {"<Part Template=", "not valid XML"},
+        // Deep, well-formed and naming no template.
+        {QString("<a>").repeated(100000) + QString("</a>").repeated(100000),
+         R"(names no template: the element <a> (at offset 0) has no "Template" attribute)"},
         {"not a request", "neither a file nor"},
         {json(failing, R"({"Width": -1})"),
          "Set Dimension Width failed: Width must not be negative (" + failing + ", line 11)"},
@@ -356,7 +359,7 @@ TEST(ShapeHostScript, TemplateFailures)
         {xml(holes, R"(<RadiusOuter Value="100"/>)"), QString::fromUtf8("螺孔超出外圆")},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Request.toStdString());
+        SCOPED_TRACE(c.Request.left(120).toStdString());
         const TRun r = RunHost({"template", c.Request});
         EXPECT_EQ(r.Code, ExitFailure);
         EXPECT_TRUE(r.Err.contains(c.ErrPart)) << r.Err.toStdString();
