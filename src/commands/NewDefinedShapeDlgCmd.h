@@ -22,7 +22,8 @@
 
 namespace pds {
 
-// Texts of the unit (built-in, not translated).
+// Texts of the unit (built-in Chinese; a locale resource gives them in its
+// language, section NewDefinedShapeDlg, keys as the names).
 extern QString SPartNotRecognized;   // "未识别到零件"
 extern QString SPartsRecognized;     // "识别到零件：%d个" (the number of parts)
 

@@ -6,6 +6,7 @@
 #include "host/app/Cadstrs.h"
 #include "host/app/GuardedRead.h"
 #include "host/app/Kqapplc.h"
+#include "host/app/Kqmui.h"
 #include "host/app/LocalText.h"
 #include "host/nest/Nestintf.h"
 #include "host/cad/CaddrawView.h"
@@ -322,6 +323,18 @@ namespace {
 const QString SPartNotRecognizedDefault = QStringLiteral("未识别到零件");
 const QString SPartsRecognizedDefault = QStringLiteral("识别到零件：%d个");
 
+// The unit's texts in the language of the installed locale resource; the
+// built-in Chinese ones stay where it has none.
+void LoadNewDefinedShapeDlgStrings()
+{
+    LoadNewDefinedShapeStrings();
+    const host::TKqLocaleResource* locale = host::Locale();
+    if (!locale || !locale->Enabled)
+        return;
+    locale->ReadStr(NewDefinedShapeDlgLocaleSection, QStringLiteral("SPartNotRecognized"), SPartNotRecognized);
+    locale->ReadStr(NewDefinedShapeDlgLocaleSection, QStringLiteral("SPartsRecognized"), SPartsRecognized);
+}
+
 } // namespace
 
 void NewDefinedShapeDlg_Initialization()
@@ -329,7 +342,7 @@ void NewDefinedShapeDlg_Initialization()
     SPartNotRecognized = SPartNotRecognizedDefault;
     SPartsRecognized = SPartsRecognizedDefault;
     InitializeNewDefinedShapeStrings();
-    host::AppSys().RegisterLocaleProc(&LoadNewDefinedShapeStrings);
+    host::AppSys().RegisterLocaleProc(&LoadNewDefinedShapeDlgStrings);
     host::TCommandRegistry& registry = host::CommandRegistry();
     registry.RegisterCommand<TCADDefineStandardPartCmd>(QStringLiteral("DefStandardPartCmd"));
     registry.RegisterCommand<TCADDefinedPartFormStringCmd>(QStringLiteral("DefOnlinePartCmd"));

@@ -8,6 +8,7 @@
 #include "dialogs/NewDefinedShapeDlg.h"
 #include "host/app/Cadstrs.h"
 #include "host/app/Kqapplc.h"
+#include "host/app/Kqconfig.h"
 #include "host/app/Kqlib.h"
 #include "host/app/Kqmui.h"
 #include "host/app/Neststrs.h"
@@ -141,6 +142,21 @@ TEST_F(DialogCommandTest, LoadRegistersTheCommandsAndUnloadClearsTheTexts)
     EXPECT_EQ(SPartNotRecognized, "未识别到零件");
     EXPECT_EQ(SPartsRecognized, "识别到零件：%d个");
     EXPECT_EQ(SNewDefinedShape, "新建%s");
+}
+
+// The count of recognised parts is shown in a message box after OK: in an
+// English host it reads in English, from the program folder's locale file.
+TEST_F(DialogCommandTest, PartCountTextsFollowTheLocale)
+{
+    auto* locale = new TKqLocaleResource();
+    SetLocale(locale);
+    QString error;
+    ASSERT_TRUE(locale->LoadFromFile(BundledLocaleFile(LANG_ENGLISH_US), &error)) << error.toStdString();
+    locale->Enabled = true;
+    AppSys().RunLocaleProcs();
+    EXPECT_EQ(SPartNotRecognized, "No part recognised");
+    EXPECT_EQ(SPartsRecognized, "Parts recognised: %d");
+    SetLocale(nullptr);
 }
 
 TEST_F(DialogCommandTest, ConfirmedScriptShapeBecomesOneBlockPartOfQuantity10)
