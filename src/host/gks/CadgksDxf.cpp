@@ -320,8 +320,8 @@ private:
 
 class DxfSaver {
 public:
-    DxfSaver(const TCADDocument& doc, DL_Dxf& dxf, DxfBufferWriter& dw, bool inch)
-        : FDoc(doc), FDxf(dxf), FDw(dw), FInch(inch)
+    DxfSaver(const TCADDocument& doc, DL_Dxf& dxf, DxfBufferWriter& dw)
+        : FDoc(doc), FDxf(dxf), FDw(dw)
     {
     }
 
@@ -336,9 +336,12 @@ public:
             CollectLayers(block->GetShapes());
 
         FDxf.writeHeader(FDw);
-        // Drawing units: 1 inches, 4 millimetres.
+        // Drawing units: 4, millimetres. A drawing holds millimetres in an
+        // inch host too: the part commands scale what was computed in inches
+        // by 25.4 before parts are made, so declaring inches here would make
+        // another program read every part 25.4 times too large.
         FDw.dxfString(9, "$INSUNITS");
-        FDw.dxfInt(70, FInch ? 1 : 4);
+        FDw.dxfInt(70, 4);
         FDw.sectionEnd();
 
         FDw.sectionTables();
@@ -606,7 +609,6 @@ private:
     const TCADDocument& FDoc;
     DL_Dxf& FDxf;
     DxfBufferWriter& FDw;
-    bool FInch;
     QString FCurrent;
     std::vector<const TGksBlock*> FBlocks;
     std::map<const TGksBlock*, std::string> FBlockNames;
@@ -1334,7 +1336,7 @@ bool TCADDocument::SaveToFile(const QString& fileName, const QString& options)
     };
     DxfBufferWriter dw;
     DL_Dxf dxf;
-    DxfSaver saver(*this, dxf, dw, AppSys().GetUnitConfig().Inch);
+    DxfSaver saver(*this, dxf, dw);
     try {
         saver.Write();
     } catch (const NonFiniteReal& bad) {

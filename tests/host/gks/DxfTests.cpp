@@ -250,7 +250,10 @@ TEST(DxfRoundTrip, SavingToAnUnwritablePlaceFailsNamingTheFile)
 // A drawing of another program: old-style polylines, named layers, a
 // mirrored arc, text codes, MTEXT, a quadratic spline, pseudo blocks and
 // paper space.
-TEST(DxfWrite, UnitsComeFromTheUnitConfiguration)
+// Drawings hold millimetres in an inch host as well (parts computed in inches
+// are scaled by 25.4 before they reach a document), so they say so: a reader
+// told "inches" would take every part 25.4 times too large.
+TEST(DxfWrite, DrawingsDeclareMillimetresInMillimetreAndInchHosts)
 {
     for (const bool inch : {false, true}) {
         const testsupport::THostUnit unit(inch);
@@ -258,7 +261,7 @@ TEST(DxfWrite, UnitsComeFromTheUnitConfiguration)
         BuildDrawing(doc);
         const QString path = TempPath(QStringLiteral("units.dxf"));
         ASSERT_TRUE(doc.SaveToFile(path)) << doc.LastError().toStdString();
-        EXPECT_TRUE(ReadFile(path).contains(inch ? "  9\n$INSUNITS\n 70\n1\n" : "  9\n$INSUNITS\n 70\n4\n")) << inch;
+        EXPECT_TRUE(ReadFile(path).contains("  9\n$INSUNITS\n 70\n4\n")) << inch;
     }
 }
 
