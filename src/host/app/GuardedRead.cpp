@@ -164,12 +164,27 @@ bool ReadRegularFile(const QString& fileName, qint64 maxBytes, QByteArray& bytes
 
 bool DecodeText(const QByteArray& bytes, int languageId, QString& text, QString& error)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF") && DecodeAs(QStringConverter::Utf8, bytes, text))
-        return true;
-    if (bytes.startsWith("\xFF\xFE") && DecodeAs(QStringConverter::Utf16LE, bytes, text))
-        return true;
-    if (bytes.startsWith("\xFE\xFF") && DecodeAs(QStringConverter::Utf16BE, bytes, text))
-        return true;
+    // A byte-order mark decides: bytes after it that its encoding cannot read
+    // are refused rather than read as another encoding (a UTF-8 mark reads as
+    // two GB18030 or three Latin-1 characters, and what follows with it).
+    const struct {
+        const char* Mark;
+        QStringConverter::Encoding Encoding;
+        const char* Name;
+    } marks[] = {
+        {"\xEF\xBB\xBF", QStringConverter::Utf8, "UTF-8"},
+        {"\xFF\xFE", QStringConverter::Utf16LE, "UTF-16LE"},
+        {"\xFE\xFF", QStringConverter::Utf16BE, "UTF-16BE"},
+    };
+    for (const auto& mark : marks) {
+        if (!bytes.startsWith(mark.Mark))
+            continue;
+        if (DecodeAs(mark.Encoding, bytes, text))
+            return true;
+        text.clear();
+        error = QStringLiteral("the text begins with the byte-order mark of %1 but is not %1").arg(mark.Name);
+        return false;
+    }
     if (DecodeAs(QStringConverter::Utf8, bytes, text))
         return true;
     const QString fallback = languageId == kChineseLanguageId ? QStringLiteral("GB18030") : LocaleCodeset();

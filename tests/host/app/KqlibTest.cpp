@@ -149,6 +149,8 @@ TEST(TextFileTest, Utf8FirstThenGb18030OnAChineseHostElseRefused)
         // Neither UTF-8 nor GB18030: once read as Latin-1 ("café °").
         {"latin1.txt", LANG_SIMPLIFIED_CHINESE, QByteArray("caf\xE9 \xB0"), QString()},
         {"cut.js", LANG_SIMPLIFIED_CHINESE, gbk.left(3), QString()},
+        // A UTF-8 mark before GBK text: once read as GB18030, mark and all.
+        {"bom-gbk.js", LANG_SIMPLIFIED_CHINESE, "\xEF\xBB\xBFvar t=\"" + gbk + "\";", QString()},
     };
     for (const auto& c : cases) {
         const testsupport::THostLanguage language(c.languageId);
@@ -160,7 +162,8 @@ TEST(TextFileTest, Utf8FirstThenGb18030OnAChineseHostElseRefused)
         if (c.expected.isNull()) {
             EXPECT_FALSE(ok) << c.name << " read as " << text.toStdString();
             EXPECT_TRUE(error.contains(c.name)
-                        && (error.contains("the text is not UTF-8") || error.contains("neither UTF-8 nor")))
+                        && (error.contains("the text is not UTF-8") || error.contains("neither UTF-8 nor")
+                            || error.contains("the byte-order mark of UTF-8 but is not UTF-8")))
                 << c.name << ": " << error.toStdString();
         } else {
             EXPECT_TRUE(ok) << c.name << ": " << error.toStdString();
