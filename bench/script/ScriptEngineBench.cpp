@@ -1,10 +1,12 @@
 // Benchmarks of the shape-script engine, on the bundled flange script (the
 // fixture plate script when the program folder has no flange):
-//   EngineLoad        create an engine, load the script, run "DimensionsInitial"
+//   EngineLoad        load the script (its compiled engine kept), run "DimensionsInitial"
 //   DialogKeystroke   SetDimension + DimensionsValid + DrawPreview at 190x185
 //                     + DrawTips, what one keystroke in the dimension dialog costs
-//   TemplateRequest   one JSON request through the template-shapes service
-// Each runs several repetitions; read the median lines.
+//   TemplateRequest   one JSON request through the template-shapes service,
+//                     the script's compiled engine kept from the request before
+//   TemplateRequestCold  the same with no kept engine: the first request of a file
+// Each runs 10 repetitions; read the median lines.
 #include "host/app/Kqapplc.h"
 #include "host/app/Kqlib.h"
 #include "host/vcl/Graphics.h"
@@ -78,9 +80,28 @@ void TemplateRequest(benchmark::State& state)
     }
 }
 
-BENCHMARK(EngineLoad)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
-BENCHMARK(DialogKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
-BENCHMARK(TemplateRequest)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
+void TemplateRequestCold(benchmark::State& state)
+{
+    const TBenchScript script = BenchScript();
+    std::shared_ptr<ITemplateShapes> service;
+    host::AppSys().Supports(IID_ITemplateShapes, service);
+    nlohmann::ordered_json request;
+    request["Template"] = script.TemplateName.toStdString();
+    request["Params"][script.Dimension.toStdString()] = script.High;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TScriptEngineCache::Instance().Clear();
+        state.ResumeTiming();
+        host::TGksShapes shapes;
+        service->CreateShapesFromJson(request, shapes);
+        benchmark::DoNotOptimize(shapes.GetCount());
+    }
+}
+
+BENCHMARK(EngineLoad)->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly(true);
+BENCHMARK(DialogKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly(true);
+BENCHMARK(TemplateRequest)->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly(true);
+BENCHMARK(TemplateRequestCold)->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly(true);
 
 } // namespace
 

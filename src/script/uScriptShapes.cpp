@@ -189,20 +189,29 @@ void TShapeDimensionWithValue::TipEvent(host::TCanvas* ACanvas)
 
 TScriptShapes::TScriptShapes(const QString& AScriptFile)
 {
-    StartHost();
-    FScriptHost->SetTimeLimit(IsInProgramFolder(AScriptFile) ? ProgramScriptTimeLimit() : ForeignScriptTimeLimitMs);
-
     QString text;
     QString error;
     if (!host::ReadTextFile(AScriptFile, text, &error))
         throw std::runtime_error(error.isEmpty() ? QString("Cannot open file \"%1\"").arg(AScriptFile).toStdString()
                                                  : error.toStdString());
-    // A compile error raises as it is: going on would only add a second,
-    // misleading error about the missing "DimensionsInitial". Whoever made
-    // the shape shows the one error.
-    FScriptHost->AddCode(text, AScriptFile);
+    const TScriptFileKey key = TScriptFileKey::Of(AScriptFile, host::AppSys().LanguageId());
+    FScriptHost = TScriptEngineCache::Instance().Take(key, text);
+    if (FScriptHost) {
+        FScriptHost->AddObject(QStringLiteral("this"), this, false);
+    } else {
+        StartHost();
+        // A compile error raises as it is: going on would only add a second,
+        // misleading error about the missing "DimensionsInitial". Whoever made
+        // the shape shows the one error.
+        FScriptHost->AddProgram(text, AScriptFile);
+    }
+    // Set on every use: a kept engine takes the limit in force now.
+    FScriptHost->SetTimeLimit(IsInProgramFolder(AScriptFile) ? ProgramScriptTimeLimit() : ForeignScriptTimeLimitMs);
+    FScriptHost->StartProgram();
     FScriptHost->Run(QStringLiteral("DimensionsInitial"));
     FOnlineID = -1;
+    FCacheKey = key;
+    FCacheText = text;
 }
 
 TScriptShapes::TScriptShapes(const host::TStringList& ScriptLines, int /*ShapeType*/, const QString& AFileName)
@@ -217,6 +226,13 @@ TScriptShapes::TScriptShapes(const host::TStringList& ScriptLines, int /*ShapeTy
 
 TScriptShapes::~TScriptShapes()
 {
+    // A file's engine goes back to the cache once its global object is as
+    // the program found it; one that cannot be put back is freed.
+    try {
+        if (FCacheKey.IsValid() && FScriptHost && FScriptHost->ResetGlobals())
+            TScriptEngineCache::Instance().Give(FCacheKey, FCacheText, std::move(FScriptHost));
+    } catch (const std::exception&) {
+    }
     FScriptHost.reset();   // frees "CAD" and "Graphics" with the engine
     FDimensions.clear();
 }

@@ -17,6 +17,7 @@
 #include "host/app/Kqapplc.h"
 #include "host/gks/Cadgks.h"
 #include "host/script/Mscripts.h"
+#include "script/uScriptEngineCache.h"
 #include "shapes/uDefinedShapes.h"
 
 #include <QObject>
@@ -106,9 +107,10 @@ class TScriptShapes : public QObject {
     Q_OBJECT
 public:
     // Loads the script file (UTF-8, else the default decoding), runs its
-    // top-level code and "DimensionsInitial". A compile error is shown to the
-    // user and construction goes on, so the missing "DimensionsInitial" then
-    // raises. Every error leaves the constructor.
+    // top-level code and "DimensionsInitial". Every error, a compile error
+    // included, leaves the constructor. The compiled engine comes
+    // from the engine cache when it holds one for the file as it is now, and
+    // goes back to it with the object (TScriptEngineCache).
     explicit TScriptShapes(const QString& AScriptFile);
     // The same from script lines. The standard type is -1 whatever
     // ShapeType says, and "StdType" is never asked; a compile error raises at
@@ -180,6 +182,8 @@ private:
 
     std::vector<std::unique_ptr<TShapeDimensionWithValue>> FDimensions;
     std::unique_ptr<host::TMScriptHost> FScriptHost;
+    TScriptFileKey FCacheKey;   // valid once a file's engine may go back to the cache
+    QString FCacheText;         // the text it compiled
     int FStdType = INT_MAX;
     int FOnlineID = -1;
 };

@@ -383,8 +383,10 @@ void uScriptShapes_Initialization()
 
 void uScriptShapes_Finalization()
 {
-    // Nothing to take back: the service stays with the host's registry, which
-    // holds the only reference to it, and ".js" goes with the factory.
+    // The service stays with the host's registry, which holds the only
+    // reference to it, and ".js" goes with the factory; the kept engines go
+    // now, while the objects they reach still exist.
+    TScriptEngineCache::Instance().Clear();
 }
 
 } // namespace pds

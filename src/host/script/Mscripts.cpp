@@ -3,6 +3,7 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaProperty>
+#include <QLoggingCategory>
 #include <QSet>
 
 #include <algorithm>
@@ -323,6 +324,162 @@ const char* const InstallerSource =
     "  });"
     "})";
 
+// The text around a program's code: a function whose scope holds the code's
+// declarations. After the code comes the function __pdsAccess, hoisted like
+// every declaration, that answers for the index of each identifier word of
+// the code a reader and a writer of that name as the code itself resolves it
+// (the program's scope first, then the global object); the prefix hands it
+// to the caller before the code runs, so a raising top-level code leaves it
+// usable. The prefix stays on the code's first line so that line numbers do
+// not move.
+const char* const ProgramPrefix = "(function (__pdsScope) { __pdsScope.access = __pdsAccess; ";
+
+// Snapshots the own properties of the global object `g` and answers
+// "reset", a function that removes properties added since, restores changed
+// ones and answers whether everything could be put back, and "keep", which
+// adds properties to the snapshot as they are now.
+const char* const ResetterSource =
+    "(function (g) {"
+    "  var names = Object.getOwnPropertyNames(g), saved = Object.create(null);"
+    "  names.forEach(function (n) { saved[n] = Object.getOwnPropertyDescriptor(g, n); });"
+    "  return {"
+    "    keep: function (more) {"
+    "      more.forEach(function (n) { if (!(n in saved)) names.push(n); saved[n] = Object.getOwnPropertyDescriptor(g, n); });"
+    "    },"
+    "    reset: function () {"
+    "      var clean = true;"
+    "      Object.getOwnPropertyNames(g).forEach(function (n) {"
+    "        if (!(n in saved) && !delete g[n]) clean = false;"
+    "      });"
+    "      names.forEach(function (n) {"
+    "        var d = Object.getOwnPropertyDescriptor(g, n), s = saved[n];"
+    "        if (d && d.value === s.value && d.get === s.get && d.set === s.set) return;"
+    "        try { Object.defineProperty(g, n, s); } catch (e) { clean = false; }"
+    "      });"
+    "      return clean;"
+    "    }"
+    "  };"
+    "})";
+
+// The indices of the words that the program's scope itself declares: a word
+// that resolves to a mark put on the global object under its name does not.
+const char* const DeclaredSource =
+    "(function (g, access, words) {"
+    "  var mark = {}, out = [];"
+    "  words.forEach(function (n, i) {"
+    "    if (n in g) return;"
+    "    g[n] = mark;"
+    "    var found = mark;"
+    "    try { found = access(i)[0](); } catch (e) {}"
+    "    delete g[n];"
+    "    if (found !== mark) out.push(i);"
+    "  });"
+    "  return out;"
+    "})";
+
+// Puts the declared names on the global object, read and written through to
+// the scope of whichever run of the program `holder` holds; answers the names.
+const char* const BinderSource =
+    "(function (g, holder, words, declared) {"
+    "  return declared.map(function (i) {"
+    "    Object.defineProperty(g, words[i], {"
+    "      get: function () { return holder.access(i)[0](); },"
+    "      set: function (v) { holder.access(i)[1](v); },"
+    "      configurable: true, enumerable: true });"
+    "    return words[i];"
+    "  });"
+    "})";
+
+// The script compiler's style notes ("used before its declaration", which
+// every declaration used by a function above it earns inside a program's
+// function scope) are not messages for the user: they are switched off,
+// the filter installed before this one keeps its say on every other
+// category.
+QLoggingCategory::CategoryFilter PreviousLogFilter = nullptr;
+
+void QuietCompilerNotes(QLoggingCategory* category)
+{
+    if (PreviousLogFilter)
+        PreviousLogFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.qml.compiler") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+
+// Words that read as identifiers but name no binding of a script.
+bool IsReservedWord(const QString& word)
+{
+    static const QSet<QString> words = {
+        "arguments", "await",  "break",    "case",       "catch",   "class",     "const",  "continue", "debugger",
+        "default",   "delete", "do",       "else",       "enum",    "eval",      "export", "extends",  "false",
+        "finally",   "for",    "function", "if",         "import",  "in",        "instanceof", "let", "new",
+        "null",      "return", "super",    "switch",     "this",    "throw",     "true",   "try",      "typeof",
+        "var",       "void",   "while",    "with",       "yield",   "undefined", "NaN",    "Infinity", "static",
+        "implements", "interface", "package", "private", "protected", "public"};
+    return words.contains(word);
+}
+
+// Characters of identifiers that every JavaScript engine takes.
+bool IsIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == '_' || c == '$';
+}
+
+bool IsIdentifierPart(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Number_DecimalDigit:
+    case QChar::Punctuation_Connector:
+        return true;
+    default:
+        return IsIdentifierStart(c);
+    }
+}
+
+// The distinct identifier words of `code` that may be names it declares: a
+// word after "var", "let", "const", "function" or "class", or after a comma
+// (the further names of a declaration list). The program's scope itself
+// tells which of them it holds; words of other characters (in texts and
+// comments) are left out.
+QStringList DeclarationWords(const QString& code)
+{
+    static const QSet<QString> introducers = {"var", "let", "const", "function", "class"};
+    QSet<QString> seen;
+    QStringList words;
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == '_' || c == '$'; };
+    QString previous;          // the word before, when only blanks lie between
+    bool afterComma = false;   // a comma before, blanks between
+    for (qsizetype i = 0; i < code.size();) {
+        const QChar c = code[i];
+        if (!isWordChar(c)) {
+            if (c == ',') {
+                afterComma = true;
+                previous.clear();
+            } else if (!c.isSpace()) {
+                afterComma = false;
+                previous.clear();
+            }
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < code.size() && isWordChar(code[j]))
+            ++j;
+        const QString word = code.mid(i, j - i);
+        i = j;
+        const bool candidate = afterComma || introducers.contains(previous);
+        previous = word;
+        afterComma = false;
+        if (!candidate || !IsIdentifierStart(word[0]) || !std::all_of(word.begin(), word.end(), IsIdentifierPart) ||
+            word.startsWith(QLatin1String("__pds")) || IsReservedWord(word) || seen.contains(word))
+            continue;
+        seen.insert(word);
+        words << word;
+    }
+    return words;
+}
+
 // The line of the first frame of a stack trace entry "function:line:column:file".
 int LineOfStackEntry(const QString& entry)
 {
@@ -358,6 +515,14 @@ TMScriptHost::~TMScriptHost()
     FInstaller = QJSValue();
     FDescriber = QJSValue();
     FStringer = QJSValue();
+    FProgram = QJSValue();
+    FProgramScope = QJSValue();
+    FProgramAccess = QJSValue();
+    FProgramWordArray = QJSValue();
+    FProgramNames = QJSValue();
+    FResetGlobals = QJSValue();
+    FDeclared = QJSValue();
+    FBinder = QJSValue();
     FEngine.reset();
     for (auto it = FOwned.rbegin(); it != FOwned.rend(); ++it)
         delete *it;
@@ -437,9 +602,93 @@ EScriptError TMScriptHost::DescribeThrown(const QJSValue& thrown, const QString&
                         line > 0 ? line : fallbackLine);
 }
 
+void TMScriptHost::AddProgram(const QString& code, const QString& fileName)
+{
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { PreviousLogFilter = QLoggingCategory::installFilter(QuietCompilerNotes); });
+    FLastFileName = fileName;
+    const QStringList words = DeclarationWords(code);
+    QString access = QStringLiteral("\nfunction __pdsAccess(__pdsIndex) { switch (__pdsIndex) {\n");
+    for (int i = 0; i < words.size(); ++i)
+        access += QStringLiteral("case %1: return [function () { return typeof %2 === \"undefined\" ? undefined : %2; },"
+                                 " function (__pdsValue) { %2 = __pdsValue; }];\n")
+                      .arg(i)
+                      .arg(words[i]);
+    access += QStringLiteral("} }\n})");
+    QStringList stack;
+    const QJSValue program =
+        FEngine->evaluate(QString::fromLatin1(ProgramPrefix) + code + access, fileName, 1, &stack);
+    if (program.isError() || !stack.isEmpty()) {
+        const QString file = stack.isEmpty() ? QString() : CleanFileName(FileOfStackEntry(stack.first()));
+        throw DescribeThrown(program, file.isEmpty() ? fileName : file,
+                             stack.isEmpty() ? 0 : LineOfStackEntry(stack.first()));
+    }
+    if (!program.isCallable())
+        throw EScriptError(QStringLiteral("The script did not compile"), fileName);
+    FProgram = program;
+    FProgramWords.clear();
+    FProgramWordArray = FEngine->newArray(uint(words.size()));
+    for (int i = 0; i < words.size(); ++i) {
+        FProgramWords.insert(words[i], i);
+        FProgramWordArray.setProperty(quint32(i), words[i]);
+    }
+    FProgramNames = QJSValue();
+    FProgramScope = FEngine->newObject();
+    FResetGlobals = FEngine->evaluate(QString::fromLatin1(ResetterSource)).call({FEngine->globalObject()});
+    FDeclared = FEngine->evaluate(QString::fromLatin1(DeclaredSource));
+    FBinder = FEngine->evaluate(QString::fromLatin1(BinderSource));
+    if (!FResetGlobals.property("reset").isCallable() || !FDeclared.isCallable() || !FBinder.isCallable())
+        throw std::logic_error("script host helpers did not compile");
+}
+
+void TMScriptHost::StartProgram()
+{
+    if (!FProgram.isCallable())
+        throw EScriptError(QStringLiteral("No program was added"), FLastFileName);
+    FProgramScope.deleteProperty(QStringLiteral("access"));
+    QJSValue args = FEngine->newArray(1);
+    args.setProperty(0, FProgramScope);
+    TRunScope scope(*this);
+    const QJSValue outcome = FCaller.call({FProgram, FEngine->globalObject(), args});
+    if (scope.Finish())
+        throw EScriptError(StoppedMessage(QStringLiteral("it")), FLastFileName);
+    FProgramAccess = FProgramScope.property(QStringLiteral("access"));
+    // The names the program declares at its top level show on the global
+    // object, read and written through to the running program's scope, as
+    // they do for code added with AddCode. Which words of the code they are
+    // is the same for every run of one program: they are found and put on
+    // the global object once, and stay there through ResetGlobals.
+    if (FProgramAccess.isCallable() && !FProgramNames.isArray()) {
+        const QJSValue declared = FDeclared.call({FEngine->globalObject(), FProgramAccess, FProgramWordArray});
+        if (declared.isArray()) {
+            FProgramNames = FBinder.call({FEngine->globalObject(), FProgramScope, FProgramWordArray, declared});
+            FResetGlobals.property("keep").call({FProgramNames});
+        }
+    }
+    if (outcome.isError())
+        throw ErrorFromValue(outcome, FLastFileName);
+    if (!outcome.property(0).toBool()) {   // plain data made by the caller helper
+        const QString file = CleanFileName(outcome.property(2).toString());
+        throw EScriptError(outcome.property(1).toString(), file.isEmpty() ? FLastFileName : file,
+                           outcome.property(3).toInt());
+    }
+}
+
+bool TMScriptHost::ResetGlobals()
+{
+    FProgramAccess = QJSValue();
+    const QJSValue reset = FResetGlobals.property("reset");
+    return reset.isCallable() && reset.call().toBool();
+}
+
 QJSValue TMScriptHost::FindMethod(const QString& name) const
 {
-    const QJSValue value = FEngine->globalObject().property(name);
+    QJSValue value;
+    const auto word = FProgramWords.constFind(name);
+    if (FProgramAccess.isCallable() && word != FProgramWords.constEnd())
+        value = FProgramAccess.call({QJSValue(*word)}).property(0).call();
+    else
+        value = FEngine->globalObject().property(name);
     return value.isCallable() ? value : QJSValue();
 }
 

@@ -26,6 +26,7 @@
 #include <QJSValue>
 #include <QObject>
 #include <QString>
+#include <QHash>
 #include <QVariant>
 
 #include <cstddef>
@@ -86,6 +87,22 @@ public:
     // global functions). Throws EScriptError on a syntax error or an error of
     // the top-level code, with `fileName` and the line.
     void AddCode(const QString& code, const QString& fileName = QString());
+
+    // Compiles `code` once as a program that StartProgram runs any number of
+    // times, each run with top-level variables and functions of its own, so
+    // that nothing one run sets is seen by the next. Functions are then found
+    // in the running program's scope before the global object. Throws
+    // EScriptError on a syntax error, with `fileName` and the line.
+    void AddProgram(const QString& code, const QString& fileName = QString());
+    // Runs the added program's top-level code in a fresh scope (the scope's
+    // functions are reachable even when the top-level code raises). Throws
+    // EScriptError like AddCode.
+    void StartProgram();
+    // Puts the global object back as AddProgram found it: properties a run
+    // added are removed, those it changed restored. False when one could not
+    // be (a property the script made permanent): the engine then still holds
+    // a trace of the run and must not be reused.
+    bool ResetGlobals();
 
     // The global function `name`; an undefined value when the script defines
     // no function of that name.
@@ -154,6 +171,15 @@ private:
     QJSValue FInstaller;       // helper that installs an object's members on the global object
     QJSValue FDescriber;       // helper that reads a thrown value into [message, file, line]
     QJSValue FStringer;        // helper that converts a value to its text
+    QJSValue FProgram;           // AddProgram's compiled code: a function of one scope holder
+    QJSValue FProgramScope;      // the holder of the running program's "access"
+    QJSValue FProgramAccess;     // its reader and writer of each identifier word, by index
+    QHash<QString, int> FProgramWords;   // the identifier words of the program's code, by index
+    QJSValue FProgramWordArray;  // the same words as a script array
+    QJSValue FProgramNames;      // those its top level declares, once known
+    QJSValue FResetGlobals;      // "reset" restores the global object as AddProgram found it
+    QJSValue FDeclared;          // finds the declared words
+    QJSValue FBinder;            // shows the declared words on the global object
     QString FLanguage = QStringLiteral("JScript");
     QString FLastFileName;
     int FTimeLimit = 0;
