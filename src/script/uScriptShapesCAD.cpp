@@ -199,6 +199,12 @@ void TCADUtils::AddRegPolygon(QObject* Poly, double SideLen, double SideCnt)
         host::TGksLwPolyline& poly = PolyArg(Poly, "AddRegPolygon");
         RequireFinite("AddRegPolygon", {{"SideLen", SideLen}, {"SideCnt", SideCnt}});
         RequirePolygonSides("AddRegPolygon", SideCnt);
+        // A side of 0 collapses the polygon to a point; a negative one turns
+        // it about its centre.
+        if (!(SideLen > 0))
+            RaiseScriptError(QStringLiteral("AddRegPolygon: the side length SideLen is %1; a polygon needs sides "
+                                            "longer than 0")
+                                 .arg(SideLen));
         MakeRegPolygon(poly, SideLen, ScriptInt(SideCnt));
     });
 }

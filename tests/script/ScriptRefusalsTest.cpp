@@ -70,6 +70,8 @@ TEST_F(ScriptRefusals, NonFiniteAndDegenerateArgumentsAreScriptErrorsWithTheirPl
         {"CAD.NewEllipse(0, 0, 10, 0);", "NewEllipse: an ellipse needs two axes apart from 0 (AxisX 10, AxisY 0)"},
         {"CAD.NewEllipse(0, 0, 0, 10);", "NewEllipse: an ellipse needs two axes"},
         {"CAD.AddRegPolygon(p, 10, 2);", "AddRegPolygon: a polygon needs at least 3 sides, SideCnt is 2"},
+        {"CAD.AddRegPolygon(p, 0, 5);", "AddRegPolygon: the side length SideLen is 0"},
+        {"CAD.AddRegPolygon(p, -10, 5);", "AddRegPolygon: the side length SideLen is -10"},
         {"CAD.EvalRegPolygonsPt(0, 0, 10, 1, 0);", "EvalRegPolygonsPt: a polygon needs at least 3 sides"},
         {"CAD.AddArcWithAng(p, 0, 0, 0, 0, 90);", "AddArcWithAng: the Radius is 0"},
         {"var g = shapes.NewShapes(); g.Circle(0, 0, 1); g.AddTo(shapes, 0, 0, 0, 0);", "AddTo: a Scale of 0"},
