@@ -199,6 +199,7 @@ TEST(ScriptBuiltIns, DeeplyNestedValuesRaiseInsteadOfCrashing)
         {"String([1, [2, [3]]]) + '|' + [].toString() + '|' + [7].join()", "1,2,3||7"},
         {"(function () { var a = [1]; a.push(a, 2); return String(a); })()", "1,,2"},
         {"[1, [2, [3, [4]]]].flat().length + ',' + [1, [2, [3, [4]]]].flat(Infinity).join('')", "3,1234"},
+        {"JSON.stringify([[[1]]].flat(1.5)) + JSON.stringify([[[1]]].flat('2')) + [].flat.length", "[[1]][1]0"},
         {"Object.keys([]).length + ',' + Array.prototype.propertyIsEnumerable('join')", "0,false"},
     };
     for (const TCase& c : cases) {

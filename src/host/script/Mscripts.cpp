@@ -256,7 +256,7 @@ const char* const StringerSource = "(function () { var S = String; return functi
 // (a chain of a million proxies crashes the same way) is removed.
 const char* const PreludeSource =
     "(function () {"
-    "  var AP = Array.prototype, S = String, OP = Object.prototype.toString, busy = [];"
+    "  var AP = Array.prototype, S = String, OP = Object.prototype.toString, trunc = Math.trunc, busy = [];"
     "  function elementText(v, locale) {"
     "    if (v === undefined || v === null) return '';"
     "    return locale ? S(v.toLocaleString()) : S(v);"
@@ -290,8 +290,8 @@ const char* const PreludeSource =
     "    }"
     "    return out;"
     "  }"
-    "  define('flat', function flat(depth) {"
-    "    var d = depth === undefined ? 1 : Number(depth);"
+    "  define('flat', function flat() {"
+    "    var depth = arguments[0], d = depth === undefined ? 1 : trunc(Number(depth));"
     "    return flatInto([], Object(this), d !== d ? 0 : d);"
     "  });"
     "  delete this.Proxy;"
