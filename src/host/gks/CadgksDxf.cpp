@@ -629,10 +629,14 @@ bool IsRealCode(int code)
 // ENTITIES section and the EOF marker; every real of the ENTITIES and BLOCKS
 // sections a finite number of at most kMaxDxfMagnitude (the header, tables
 // and objects never reach the kernel). Returns the reason the file cannot be read, or an empty
-// text; the groups dxflib gets are those in [start, end): whatever follows
-// the first EOF marker is never looked at.
-QString CheckDxfStructure(const QByteArray& data, qsizetype& start, qsizetype& end)
+// text. `groups` receives the groups dxflib is to read, up to the first EOF
+// marker (whatever follows it is never looked at), one a line each; the
+// value of each group 0 (entity and section markers) trimmed and in capitals
+// as this check reads it, since dxflib would skip "CIRCLE " or "circle"
+// without a word.
+QString CheckDxfStructure(const QByteArray& data, std::string& groups)
 {
+    groups.clear();
     if (data.isEmpty())
         return QStringLiteral("the file is empty");
     if (data.startsWith("AutoCAD Binary DXF"))
@@ -657,9 +661,8 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start, qsizetype& e
 
     // Blank lines before the first group are tolerated (and not handed on).
     QByteArray codeLine, valueLine;
-    start = pos;
-    while (readLine(codeLine) && codeLine.trimmed().isEmpty())
-        start = pos;
+    while (readLine(codeLine) && codeLine.trimmed().isEmpty()) {
+    }
     if (codeLine.trimmed().isEmpty())
         return QStringLiteral("the file is empty");
 
@@ -687,6 +690,9 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start, qsizetype& e
         if (!longLine.isEmpty())
             return QStringLiteral("the file is not a valid DXF drawing (%1)").arg(longLine);
         const QByteArray value = valueLine.trimmed().toUpper();
+        groups.append(codeLine.constData(), size_t(codeLine.size())).append(1, '\n');
+        const QByteArray& handed = code == 0 ? value : valueLine;
+        groups.append(handed.constData(), size_t(handed.size())).append(1, '\n');
         if (first && code != 999) {
             if (code != 0 || value != "SECTION")
                 return QStringLiteral("the file is not a DXF drawing");
@@ -729,7 +735,6 @@ QString CheckDxfStructure(const QByteArray& data, qsizetype& start, qsizetype& e
             return first ? QStringLiteral("the file is not a DXF drawing")
                          : QStringLiteral("the file is truncated (the end-of-file marker is missing)");
     }
-    end = std::min(pos, data.size());
     for (const Announced& a : announced)
         if (a.Count > (lineNo - a.Line) / 2 + 1)
             return QStringLiteral("the file is not a valid DXF drawing (line %1 announces %2 entries)")
@@ -1286,16 +1291,17 @@ bool TCADDocument::LoadFromFile(const QString& fileName, const QString& options)
         return fail(readError.startsWith(prefix) ? readError.mid(prefix.size()) : readError);
     }
 
-    qsizetype start = 0, end = 0;
-    if (const QString reason = CheckDxfStructure(data, start, end); !reason.isEmpty())
+    std::string groups;
+    if (const QString reason = CheckDxfStructure(data, groups); !reason.isEmpty())
         return fail(reason);
+    data.clear();
 
     // Read into a document of its own: on failure this one stays as it was.
     TCADDocument loaded;
     QString error;
     try {
         DxfReader reader(loaded);
-        std::istringstream in(std::string(data.constData() + start, static_cast<size_t>(end - start)));
+        std::istringstream in(std::move(groups));
         DL_Dxf dxf;
         if (!dxf.in(in, &reader))
             error = QStringLiteral("the drawing cannot be read");

@@ -517,6 +517,28 @@ TEST(DxfRead, ContentAfterTheEndAndArcsOfManyTurns)
     }
 }
 
+// Entity and section markers with blanks around them or in small letters
+// are read as the markers they name: once the entity was skipped without a
+// word, so the holes of a plate came out as parts of their own.
+TEST(DxfRead, MarkersWithBlanksOrSmallLettersAreRead)
+{
+    const char* expected = R"({"type": "circle", "layer": 0, "inactive": false, "center": [1.0, 2.0], "radius": 3.0})";
+    const QByteArray group = " 10\n1\n 20\n2\n 40\n3\n";
+    const QByteArray cases[] = {
+        Entities("  0\nCIRCLE \n" + group),
+        Entities("  0\n  CIRCLE\n" + group),
+        Entities("  0\nCIRCLE\t\n" + group),
+        Entities("  0\ncircle\n" + group),
+        "  0\nsection\n  2\nENTITIES\n  0\nCircle\r\n" + group + "  0\nENDSEC \n  0\neof\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        TCADDocument doc;
+        ASSERT_TRUE(doc.LoadFromFile(WrittenFile("markers.dxf", bytes))) << bytes.toStdString();
+        EXPECT_TRUE(SameJson(DumpShapes(doc.GetActiveShapes())["shapes"], Json::array({Json::parse(expected)}), 1e-12))
+            << bytes.toStdString();
+    }
+}
+
 // A B-spline of the drawing, evaluated by the Cox-de Boor recursion on the
 // span `k` (closed at both ends), in homogeneous coordinates.
 TPoint2D BSplinePoint(int p, const std::vector<double>& knots, const std::vector<std::array<double, 3>>& ctrl,
