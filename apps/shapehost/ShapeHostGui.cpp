@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -237,6 +238,9 @@ private:
 
     void Drive(TDlgNewDefinedShape& dlg)
     {
+        // The value first given for each row, so that a second one for the
+        // same dimension is refused rather than taking its place unseen.
+        QHash<int, QString> given;
         for (const auto& [name, value] : FValues) {
             const int row = RowOf(dlg, name);
             if (row < 0) {
@@ -247,6 +251,13 @@ private:
                                 .arg(dlg.FShape ? dlg.FShape->ShapeName() : QString(), name, names.join(", ")));
                 return;
             }
+            const QString assignment = name + QLatin1Char('=') + value;
+            if (given.contains(row)) {
+                Refuse(dlg, QStringLiteral("%1 and %2 give the dimension %3 twice")
+                                .arg(given.value(row), assignment, dlg.FDimensions[row].Name));
+                return;
+            }
+            given.insert(row, assignment);
             // As a user does it: the row is chosen, the editor laid over its
             // value, the value typed (the change handler runs), the editor
             // left (a dialog that applies values on leaving applies it).

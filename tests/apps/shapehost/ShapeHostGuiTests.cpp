@@ -317,6 +317,8 @@ TEST(ShapeHostDefine, RefusedValuesFailWithTheDialogsMessage)
         {"PointInAnInteger", {elbow, "Pieces=5.5"}, {"Pieces=5.5 refused", "整数"}},
         {"NoNumber", {flange, "RadiusOuter=abc"}, {"不是数值"}},
         {"UnknownName", {flange, "Bogus=1"}, {"no dimension 'Bogus'", "RadiusOuter"}},
+        {"GivenTwice", {flange, "HoleCount=7", "holecount=8"}, {"HoleCount=7 and holecount=8", "HoleCount twice"}},
+        {"TemplateGivenTwice", {plate, "101=240", "101=250"}, {"101=240 and 101=250", "101 twice"}},
         {"ScriptVerdict", {flange, "RadiusInner=170"}, {"内圆半径必须小于外圆半径"}},
         {"SolverRefuses", {plate, "101=-30"}, {"101=-30 refused", "参数无效，请正确输入参数！"}},
     };
