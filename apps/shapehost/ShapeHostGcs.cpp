@@ -7,6 +7,8 @@
 #include "host/vcl/Graphics.h"
 #include "shapes/UGcsShapes.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace pds::shapehost {
@@ -35,6 +37,10 @@ int RunGcsShape(TGcsDefinedShape& shape, const TParsedArgs& args, FILE* out, FIL
         if (args.HasFlag("--inch"))
             doc.SwitchUnit(host::GcsUnitInch);
 
+        // The assignment first given for each parameter: a second one for
+        // the same parameter (by id and by name) is refused, not used in its
+        // place.
+        QHash<int, QString> given;
         for (const auto& [name, text] : args.Assignments) {
             const host::TSizeParam* param = FindParam(doc, name);
             if (!param) {
@@ -45,6 +51,14 @@ int RunGcsShape(TGcsDefinedShape& shape, const TParsedArgs& args, FILE* out, FIL
                                     .arg(name, text, names.isEmpty() ? QString("none") : names.join(", ")));
                 return ExitUsage;
             }
+            const QString assignment = name + '=' + text;
+            if (given.contains(param->GetId())) {
+                PrintError(err, QString("%1 and %2 give the parameter %3 (%4) twice")
+                                    .arg(given.value(param->GetId()), assignment, param->GetRefName())
+                                    .arg(param->GetId()));
+                return ExitUsage;
+            }
+            given.insert(param->GetId(), assignment);
             if (!shape.Preview()->ParamChange(param->GetId(), text)) {
                 PrintError(err, QString("%1=%2: the value of %3 (%4) was rejected: %5")
                                     .arg(name, text, param->GetRefName())

@@ -10,6 +10,7 @@
 #include "script/uScriptShapes.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <pugixml.hpp>
 
@@ -41,6 +42,9 @@ QString DimensionsText(const TShapeDimensionList& dims)
 std::optional<int> SetAssignments(TScriptDefinedShape& shape, const TShapeDimensionList& dims,
                                   const TParsedArgs& args, FILE* err)
 {
+    // The assignment first given for each dimension: a second one for the
+    // same dimension (names differ in case) is refused, not used in its place.
+    QHash<const TShapeDimension*, QString> given;
     for (const auto& [name, text] : args.Assignments) {
         const TShapeDimension* dim = nullptr;
         for (const TShapeDimension& d : dims)
@@ -53,6 +57,12 @@ std::optional<int> SetAssignments(TScriptDefinedShape& shape, const TShapeDimens
                                 .arg(name, text, DimensionsText(dims)));
             return ExitUsage;
         }
+        const QString assignment = name + '=' + text;
+        if (given.contains(dim)) {
+            PrintError(err, QString("%1 and %2 give the dimension %3 twice").arg(given.value(dim), assignment, dim->Name));
+            return ExitUsage;
+        }
+        given.insert(dim, assignment);
         QString reason;
         const std::optional<QVariant> value = DimensionValueOfKind(*dim, text, reason);
         if (!value) {

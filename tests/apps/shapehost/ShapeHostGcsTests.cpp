@@ -90,6 +90,7 @@ TEST(ShapeHostGcs, RejectedOrUnknownParametersFail)
         int Code;
         QString ErrPart;
         QString Template = "L-bracket";
+        QStringList More = {};   // further assignments after Assignment
     };
     const QString names = "its parameters are 101 Width, 102 Height, 103 Base leg, 104 Upright leg, 105 Corner radius";
     const QList<TCase> cases = {
@@ -102,12 +103,13 @@ TEST(ShapeHostGcs, RejectedOrUnknownParametersFail)
         {"101=", ExitUsage, "the value of Width (101) was rejected: \"\" is not a number"},
         {"999=1", ExitUsage, "999=1: the template has no parameter 999; " + names},
         {"Depth=1", ExitUsage, "the template has no parameter Depth; " + names},
+        {"101=200", ExitUsage, "101=200 and Width=210 give the parameter Width (101) twice", "L-bracket", {"Width=210"}},
         {"103=300", ExitFailure,
          "the value of Hole diameter (103) was rejected: a contour of the drawing lies outside its outer contour",
          "Plate with hole"},
     };
     for (const TCase& c : cases) {
-        const TRun r = RunHost({"shape", Template("EN", c.Template), c.Assignment, "--json", "-"});
+        const TRun r = RunHost(QStringList{"shape", Template("EN", c.Template), c.Assignment} + c.More + QStringList{"--json", "-"});
         EXPECT_EQ(r.Code, c.Code) << c.Assignment.toStdString();
         EXPECT_TRUE(r.Err.startsWith("shapehost: ")) << r.Err.toStdString();
         EXPECT_TRUE(r.Err.contains(c.ErrPart)) << r.Err.toStdString();

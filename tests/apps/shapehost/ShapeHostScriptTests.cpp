@@ -101,6 +101,7 @@ TEST(ShapeHostScript, ShapeFailuresGiveTheScriptsMessage)
         {{"shape", Plate(), "Width=0"}, ExitUsage, "Width=0: Width takes 1 to 1000"},
         {{"shape", failing, "Width=-1"}, ExitUsage, "Width=-1: Width takes 1 to 1000"},
         {{"shape", Plate(), "Count=11"}, ExitUsage, "Count=11: Count takes 1 to 10"},
+        {{"shape", Plate(), "Width=10", "width=20"}, ExitUsage, "Width=10 and width=20 give the dimension Width twice"},
         {{"shape", Plate(), "Count=2.5"}, ExitUsage, R"(Count=2.5: Count takes a whole number, not "2.5")"},
         {{"shape", Plate(), "Width=50,5"}, ExitUsage, R"(Width takes a number, not "50,5")"},
         {{"shape", Plate(), "Width=nan"}, ExitUsage, R"(Width=nan: Width takes a finite number, not "nan")"},
