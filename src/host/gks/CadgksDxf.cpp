@@ -853,6 +853,15 @@ public:
 
     const QString& Error() const { return FError; }
 
+    // The drawing's $INSUNITS; 0 (unitless) when the header has none.
+    int InsUnits() const { return FInsUnits; }
+
+    void setVariableInt(const std::string& key, int value, int code) override
+    {
+        if (key == "$INSUNITS" && code == 70)
+            FInsUnits = value;
+    }
+
     // ---- blocks
 
     void addBlock(const DL_BlockData& data) override
@@ -1254,6 +1263,7 @@ private:
 
     TCADDocument& FDoc;
     QString FError;
+    int FInsUnits = 0;
     bool FInBlock = false;
     TGksBlock* FBlock = nullptr;  // null inside a skipped block
     std::vector<PendingInsert> FInserts;
@@ -1309,6 +1319,20 @@ bool TCADDocument::LoadFromFile(const QString& fileName, const QString& options)
             reader.Finish();
         if (error.isEmpty())
             error = reader.Error();
+        // The document holds millimetres: a drawing in another unit is
+        // scaled into them (its inserts carry the scale to their blocks),
+        // one in a unit this host does not know is refused rather than
+        // read as millimetres.
+        if (error.isEmpty()) {
+            const std::map<int, double> toMillimetres = {{0, 1.0}, {1, 25.4}, {2, 304.8}, {4, 1.0}, {5, 10.0}, {6, 1000.0}};
+            if (const auto unit = toMillimetres.find(reader.InsUnits()); unit == toMillimetres.end())
+                error = QStringLiteral("its unit ($INSUNITS %1) is none of unitless, inches, feet, millimetres, "
+                                       "centimetres or metres")
+                            .arg(reader.InsUnits());
+            else if (unit->second != 1.0)
+                for (auto& shape : loaded.GetActiveShapes())
+                    shape->Scale(unit->second);
+        }
     } catch (...) {
         error = QStringLiteral("the drawing cannot be read");
     }

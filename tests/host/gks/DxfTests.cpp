@@ -539,6 +539,41 @@ TEST(DxfRead, MarkersWithBlanksOrSmallLettersAreRead)
     }
 }
 
+// The document holds millimetres: a drawing in inches, feet, centimetres or
+// metres comes in scaled into them (once it was read as millimetres, every
+// part 25.4 times too small in inches); an unknown unit is refused.
+TEST(DxfRead, DrawingsInOtherUnitsAreScaledIntoMillimetres)
+{
+    const auto drawing = [](const char* unit) {
+        return "  0\nSECTION\n  2\nHEADER\n  9\n$INSUNITS\n 70\n" + QByteArray(unit) + "\n  0\nENDSEC\n"
+             + Entities("  0\nCIRCLE\n 10\n1\n 20\n2\n 40\n3\n");
+    };
+    const auto circle = [](double scale) {
+        return Json::array({{{"type", "circle"}, {"layer", 0}, {"inactive", false},
+                             {"center", {1.0 * scale, 2.0 * scale}}, {"radius", 3.0 * scale}}});
+    };
+    const std::pair<const char*, double> cases[] = {{"0", 1.0}, {"4", 1.0}, {"1", 25.4}, {"2", 304.8}, {"5", 10.0}, {"6", 1000.0}};
+    for (const auto& [unit, scale] : cases) {
+        TCADDocument doc;
+        ASSERT_TRUE(doc.LoadFromFile(WrittenFile("units.dxf", drawing(unit)))) << unit << doc.LastError().toStdString();
+        EXPECT_TRUE(SameJson(DumpShapes(doc.GetActiveShapes())["shapes"], circle(scale), 1e-9)) << unit;
+    }
+    // A block inserted in an inch drawing: the insert carries the scale.
+    TCADDocument doc;
+    const QByteArray blocks = "  0\nSECTION\n  2\nHEADER\n  9\n$INSUNITS\n 70\n1\n  0\nENDSEC\n"
+                              "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n"
+                              "  0\nCIRCLE\n 10\n1\n 20\n2\n 40\n3\n  0\nENDBLK\n  0\nENDSEC\n"
+                              + Entities("  0\nINSERT\n  2\nB\n 10\n10\n 20\n0\n");
+    ASSERT_TRUE(doc.LoadFromFile(WrittenFile("insert-inch.dxf", blocks))) << doc.LastError().toStdString();
+    const TRect2D box = doc.GetActiveShapes().GetShape(0)->GetBoundBox();
+    EXPECT_NEAR(box.P1.X, (10 + 1 - 3) * 25.4, 1e-9);
+    EXPECT_NEAR(box.P2.X, (10 + 1 + 3) * 25.4, 1e-9);
+
+    TCADDocument refused;
+    EXPECT_FALSE(refused.LoadFromFile(WrittenFile("km.dxf", drawing("7"))));
+    EXPECT_TRUE(refused.LastError().contains("$INSUNITS 7")) << refused.LastError().toStdString();
+}
+
 // A B-spline of the drawing, evaluated by the Cox-de Boor recursion on the
 // span `k` (closed at both ends), in homogeneous coordinates.
 TPoint2D BSplinePoint(int p, const std::vector<double>& knots, const std::vector<std::array<double, 3>>& ctrl,
