@@ -139,7 +139,9 @@ int RunTemplate(const TParsedArgs& args, FILE* out, FILE* err)
             return ExitFailure;
         }
     }
-    text = text.trimmed();
+    // Blanks around the request are no part of it, but positions the parsers
+    // give count from the start of the text as the user wrote it.
+    const QString trimmed = text.trimmed();
 
     std::shared_ptr<ITemplateShapes> service;
     if (!host::AppSys().Supports(IID_ITemplateShapes, service)) {
@@ -150,7 +152,7 @@ int RunTemplate(const TParsedArgs& args, FILE* out, FILE* err)
     TMessagesToStream messages(err);
     host::TGksShapes shapes;
     try {
-        if (text.startsWith('<')) {
+        if (trimmed.startsWith('<')) {
             pugi::xml_document doc;
             const QByteArray utf8 = text.toUtf8();
             const pugi::xml_parse_result parsed = doc.load_buffer(utf8.constData(), size_t(utf8.size()));
@@ -165,7 +167,7 @@ int RunTemplate(const TParsedArgs& args, FILE* out, FILE* err)
             QString reason;
             const std::optional<nlohmann::ordered_json> json = host::Json(text, &reason);
             if (!json || !json->is_object()) {
-                const QString why = json || text.isEmpty() ? QString() : QString(" (%1)").arg(reason);
+                const QString why = json || trimmed.isEmpty() ? QString() : QString(" (%1)").arg(reason);
                 PrintError(err, isFile ? QString("%1 holds no JSON object or XML element%2").arg(request, why)
                                        : QString("the request is neither a file nor a JSON object or XML element%1")
                                              .arg(why));

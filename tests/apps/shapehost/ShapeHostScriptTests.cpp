@@ -341,6 +341,10 @@ TEST(ShapeHostScript, TemplateFailures)
     const QList<TCase> cases = {
         {R"({"Template": "no-such-template"})", QString::fromUtf8("加载预定义文件失败: no-such-template")},
         {"<Part Template=", "not valid XML"},
+        // Positions count from the start of the request, blank lines included.
+        {"\n\n<Part Template=", "(at offset 16)"},
+        {"\n\n{\"Template\": }", "line 3, column 14"},
+        {"  <a/>", "the element <a> (at offset 2)"},
         // Deep, well-formed and naming no template.
         {QString("<a>").repeated(100000) + QString("</a>").repeated(100000),
          R"(names no template: the element <a> (at offset 0) has no "Template" attribute)"},
