@@ -2,6 +2,8 @@
 // plug-in, and drives its shapes, commands, functions and services.
 #include "ShapeHost.h"
 
+#include "host/app/Kqlib.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <memory>
@@ -27,6 +29,7 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char** argv)
 {
+    pds::host::KeepFreedMemory();
     DefaultHandler = qInstallMessageHandler(FilterMessages);
     const bool gui = argc > 1 && QByteArray(argv[1]) == "gui";
     // "define" makes the dialogs of "gui" but never shows them.

@@ -258,6 +258,7 @@ std::unique_ptr<TGksLwPolyline> NewClosedPolyline(const TPointList& points, int 
 std::unique_ptr<TGksLwPolyline> NewOpenPolyline(const TPointList& points, int layer)
 {
     auto poly = std::make_unique<TGksLwPolyline>();
+    poly->ReservePoints(static_cast<int>(points.size()));
     for (const TPoint2D& p : points)
         poly->AddPoint(p, 0.0);
     poly->SetLayer(layer);
@@ -364,6 +365,7 @@ void TUnfoldPattern::AddVertex(TGksLwPolyline& poly, const TPoint2D& p)
 TGksLwPolyline* TUnfoldPattern::AddOutline(const TPointList& points, int layer)
 {
     auto poly = std::make_unique<TGksLwPolyline>();
+    poly->ReservePoints(static_cast<int>(points.size()));
     for (const TPoint2D& p : points)
         AddVertex(*poly, p);
     poly->SetLayer(layer);
@@ -374,6 +376,7 @@ TGksLwPolyline* TUnfoldPattern::AddOutline(const TPointList& points, int layer)
 TGksLwPolyline* TUnfoldPattern::AddBand(const TPointList& first, const TPointList& second, int layer)
 {
     auto poly = std::make_unique<TGksLwPolyline>();
+    poly->ReservePoints(static_cast<int>(first.size() + second.size()));
     for (const TPoint2D& p : first)
         AddVertex(*poly, p);
     for (auto it = second.rbegin(); it != second.rend(); ++it)
@@ -386,6 +389,7 @@ TGksLwPolyline* TUnfoldPattern::AddBand(const TPointList& first, const TPointLis
 TGksLwPolyline* TUnfoldPattern::AddOpenPolyline(const TPointList& points, int layer)
 {
     auto poly = std::make_unique<TGksLwPolyline>();
+    poly->ReservePoints(static_cast<int>(points.size()));
     for (const TPoint2D& p : points)
         AddVertex(*poly, p);
     poly->SetLayer(layer);
@@ -436,6 +440,7 @@ void TUnfoldPattern::AddStrip(const TPoint2D& origin, double step, const TLength
     auto cut = [&](size_t m) { return top(m) + TPoint2D(0.0, -1.0 * depths[m]); };
     auto poly = std::make_unique<TGksLwPolyline>();
     const size_t n = depths.size();
+    poly->ReservePoints(static_cast<int>(2 * n));
     for (size_t m = 0; m < n; ++m)
         AddVertex(*poly, top(m));
     for (size_t m = n; m-- > 0;)

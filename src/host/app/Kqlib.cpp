@@ -10,6 +10,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <mutex>
 
@@ -18,6 +21,17 @@
 #endif
 
 namespace pds::host {
+
+void KeepFreedMemory()
+{
+#if defined(__GLIBC__)
+    // Up to 64 MB freed at the top of the heap stay with the process, and
+    // blocks below 32 MB come from the heap rather than from a mapping of
+    // their own that each free would unmap.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
 
 namespace {
 

@@ -17,6 +17,13 @@ namespace pds::host {
 
 // ---- folders ------------------------------------------------------------------
 
+// Lets the program keep the memory it frees for its own later use instead
+// of handing it back to the system at once. A pattern of thousands of shapes
+// is freed and made anew on every change of a dimension; memory handed back
+// in between is faulted in again page by page, which costs more than making
+// the pattern. Called once by a program's main, before work starts.
+void KeepFreedMemory();
+
 // The program folder: where the shipped scripts and shape resources are
 // (ScriptShapes/, ShapeResources/...). $SHAPEHOST_PROGRAM_DIR when set, else
 // the folder the build installed the resources into.

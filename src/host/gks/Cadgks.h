@@ -248,6 +248,8 @@ public:
     // (two halves).
     void AddArc(const TPoint2D& p1, const TPoint2D& p2, const TPoint2D& p3);
     void ClearPoints() { FVertices.clear(); }
+    // Room for `count` vertices in all, so that adding them allocates once.
+    void ReservePoints(int count) { FVertices.reserve(count > 0 ? static_cast<size_t>(count) : 0); }
     void InsertPoint(int index, const TPoint2D& p, double bulge = 0.0);
     void DeletePoint(int index);
 
