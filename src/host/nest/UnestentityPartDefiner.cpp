@@ -267,8 +267,9 @@ public:
         const double w = std::max(FBox.Width(), 1e-9);
         const double h = std::max(FBox.Height(), 1e-9);
         const double n = static_cast<double>(contours.size());
-        FNx = std::clamp(static_cast<int>(std::ceil(std::sqrt(n * w / h))), 1, 512);
-        FNy = std::clamp(static_cast<int>(std::ceil(std::sqrt(n * h / w))), 1, 512);
+        // Clamped as doubles: a long thin drawing's ratio can lie beyond int.
+        FNx = static_cast<int>(std::clamp(std::ceil(std::sqrt(n * w / h)), 1.0, 512.0));
+        FNy = static_cast<int>(std::clamp(std::ceil(std::sqrt(n * h / w)), 1.0, 512.0));
         FCw = w / FNx;
         FCh = h / FNy;
         FCells.resize(static_cast<size_t>(FNx) * static_cast<size_t>(FNy));
