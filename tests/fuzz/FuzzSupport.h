@@ -14,6 +14,12 @@ namespace fuzzsupport {
 // Sets the process up on the first call; later calls do nothing.
 void Start();
 
+// The time limit the targets that run program-folder scripts give them: a
+// looping script is stopped after this long rather than the product's
+// minute, so that the fuzzer's timeout catches only runs that are not
+// stopped at all (a request runs a script several times).
+inline constexpr int ProgramScriptLimitMs = 1000;
+
 // The input as bytes.
 inline QByteArray Bytes(const uint8_t* data, size_t size)
 {

@@ -12,6 +12,7 @@ using namespace pds;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Start();
+    SetProgramScriptTimeLimit(fuzzsupport::ProgramScriptLimitMs);
     const std::optional<nlohmann::ordered_json> json = host::Json(QString::fromUtf8(fuzzsupport::Bytes(data, size)));
     if (!json || !json->is_object())
         return 0;

@@ -13,6 +13,7 @@ using namespace pds;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Start();
+    SetProgramScriptTimeLimit(fuzzsupport::ProgramScriptLimitMs);
     pugi::xml_document doc;
     if (!doc.load_buffer(data, size) || !doc.document_element())
         return 0;
