@@ -45,7 +45,7 @@ void ScriptDialogKeystroke(benchmark::State& state)
         state.SkipWithError("the keystroke did not reach the grid");
 }
 
-BENCHMARK(ScriptDialogKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
+BENCHMARK(ScriptDialogKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly(true);
 
 } // namespace
 

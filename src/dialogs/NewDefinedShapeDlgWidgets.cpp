@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPalette>
 
 namespace pds {
@@ -69,6 +70,10 @@ void LoadComponentsLocale(QWidget* Form, const QString& Section)
 
 TImageControl::TImageControl(QWidget* parent) : QWidget(parent)
 {
+    // The control paints every pixel of itself (the image, the window colour
+    // beside it), so a new preview repaints the control alone, never the
+    // group box behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     FImage.OnChange = [this] { update(); };
     FImage.Canvas().OnChange = [this] { update(); };
 }
@@ -89,10 +94,12 @@ void TImageControl::SetImageBounds(int Left, int Top, int Width, int Height)
 void TImageControl::paintEvent(QPaintEvent*)
 {
     const QImage& image = FImage.Bitmap().Image();
-    if (image.isNull())
-        return;
     QPainter p(this);
-    p.drawImage(0, 0, image);
+    const QRegion beside = QRegion(rect()) - QRegion(image.isNull() ? QRect() : QRect(QPoint(0, 0), image.size()));
+    for (const QRect& r : beside)
+        p.fillRect(r, palette().window());
+    if (!image.isNull())
+        p.drawImage(0, 0, image);
 }
 
 // ---------------------------------------------------------------------------
