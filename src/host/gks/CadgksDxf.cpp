@@ -19,6 +19,7 @@
 // (extrusion 0, 0, -1). Paper-space entities and the *Model_Space and
 // *Paper_Space pseudo blocks are skipped.
 #include "host/gks/Cadgks.h"
+#include "host/gks/GksDump.h"
 
 #include "host/app/GuardedRead.h"
 #include "host/app/Kqapplc.h"
@@ -616,6 +617,20 @@ private:
 };
 
 // ---------------------------------------------------------------- checks
+
+// Every number of a geometry dump finite and of at most kMaxDxfMagnitude.
+bool WithinDxfMagnitude(const nlohmann::ordered_json& dump)
+{
+    if (dump.is_number_float()) {
+        const double v = dump.get<double>();
+        return std::isfinite(v) && std::abs(v) <= kMaxDxfMagnitude;
+    }
+    if (dump.is_structured())
+        for (const auto& item : dump)
+            if (!WithinDxfMagnitude(item))
+                return false;
+    return true;
+}
 
 // True for the group codes whose values are reals.
 bool IsRealCode(int code)
@@ -1332,6 +1347,17 @@ bool TCADDocument::LoadFromFile(const QString& fileName, const QString& options)
             else if (unit->second != 1.0)
                 for (auto& shape : loaded.GetActiveShapes())
                     shape->Scale(unit->second);
+        }
+        // What dxflib took as geometry, whichever section the check above
+        // placed it in (a malformed file can make the two disagree), and
+        // after the scaling into millimetres.
+        if (error.isEmpty()) {
+            bool within = WithinDxfMagnitude(DumpShapes(loaded.GetActiveShapes()));
+            for (int i = 0; within && i < loaded.GetBlockCount(); ++i)
+                within = WithinDxfMagnitude(DumpShapes(loaded.GetBlock(i)->GetShapes()));
+            if (!within)
+                error = QStringLiteral("it holds a coordinate or size that is not a number of at most %1")
+                            .arg(kMaxDxfMagnitude);
         }
     } catch (...) {
         error = QStringLiteral("the drawing cannot be read");
