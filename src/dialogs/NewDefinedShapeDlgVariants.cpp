@@ -80,8 +80,11 @@ void TDlgScriptDefinedShape::LoadParams()
     TDlgNewDefinedShape::LoadParams();
     if (!FScriptShape)
         return;
+    // The grid holds numbers only: a text dimension keeps the script's own
+    // text rather than being handed the number its row shows.
     for (const TShapeDimension& d : FDimensions)
-        FScriptShape->SetDimension(d.Name, d.Data);
+        if (d.DataType != varString)
+            FScriptShape->SetDimension(d.Name, d.Data);
     DrawShapePreview();
     if (SelTag < FDimensions.Count())
         FScriptShape->DrawTips(SelTag, &PreviewCanvas());
@@ -91,7 +94,7 @@ void TDlgScriptDefinedShape::LoadParams()
 void TDlgScriptDefinedShape::ParamValueChanged(double Value)
 {
     const TShapeDimension* d = DimensionOfRow(SelTag);
-    if (!FScriptShape || !d)
+    if (!FScriptShape || !d || d->DataType == varString)
         return;
     FScriptShape->SetDimension(d->Name, Value);
     if (IsRepaint) {

@@ -152,6 +152,27 @@ TEST_F(VariantSettingsTest, ScriptStoresIntegersAsIntegersAndTheTemplateEverythi
     EXPECT_TRUE(base.FDialogSettings->GetValue("F").isNull());
 }
 
+// The grid shows numbers only; a text dimension of a script keeps the
+// script's own text through loading, a number typed into its row and OK
+// (once it was handed the row's number, -1, and a text part said "-1").
+TEST_F(VariantSettingsTest, TextDimensionsKeepTheScriptsText)
+{
+    const QString file = WriteShapeScript("label.js", "AddDimFloat('W', 'W', 100, 1000, 1);\n"
+                                                      "AddDimString('Label', 'Label', 'A-17');");
+    auto shape = ScriptShape(file);
+    testsupport::RunModal([](QDialog* dlg) {
+        auto* d = static_cast<TDlgNewDefinedShape*>(dlg);
+        d->SelTag = 1;
+        d->ParamValueChanged(5);
+        d->btnOK->click();
+    });
+    TDlgScriptDefinedShape dlg;
+    ASSERT_TRUE(dlg.GetShapeParams(shape.get()));
+    for (const auto& e : shape->ScriptShapes()->Dimensions())
+        if (e->Dimension.Name == "Label")
+            EXPECT_EQ(e->Value, QVariant(QStringLiteral("A-17")));
+}
+
 // ---------------------------------------------------------------------------
 // Constraint templates
 
