@@ -23,6 +23,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 
 namespace pds {
 
@@ -116,13 +117,23 @@ void Guarded(TDlgNewDefinedShape* dialog, F&& f)
 // minus as the display formats write negative values.
 bool WellFormedNumber(const QString& text)
 {
+    // Every keystroke asks; the pattern is compiled once for the separators
+    // in use and again only when the user's format settings change them.
+    struct Pattern {
+        QChar Thousand, Decimal;
+        QRegularExpression Re;
+    };
+    thread_local std::optional<Pattern> cached;
     const host::TFormatSettings& fs = host::FormatSettings();
-    const QString t = QRegularExpression::escape(QString(fs.ThousandSeparator));
-    const QString d = QRegularExpression::escape(QString(fs.DecimalSeparator));
-    const QString number = QStringLiteral("(?:(?:\\d{1,3}(?:%1\\d{3})+|\\d+)(?:%2\\d*)?|%2\\d+)(?:[eE][-+]?\\d+)?")
-                               .arg(t, d);
-    const QRegularExpression re(QStringLiteral("^(?:[-+]?%1|\\(%1\\)|%1-)$").arg(number));
-    return re.match(text).hasMatch();
+    if (!cached || cached->Thousand != fs.ThousandSeparator || cached->Decimal != fs.DecimalSeparator) {
+        const QString t = QRegularExpression::escape(QString(fs.ThousandSeparator));
+        const QString d = QRegularExpression::escape(QString(fs.DecimalSeparator));
+        const QString number =
+            QStringLiteral("(?:(?:\\d{1,3}(?:%1\\d{3})+|\\d+)(?:%2\\d*)?|%2\\d+)(?:[eE][-+]?\\d+)?").arg(t, d);
+        cached = Pattern{fs.ThousandSeparator, fs.DecimalSeparator,
+                         QRegularExpression(QStringLiteral("^(?:[-+]?%1|\\(%1\\)|%1-)$").arg(number))};
+    }
+    return cached->Re.match(text).hasMatch();
 }
 
 // The editor's look while it holds a value that is not used.
