@@ -60,8 +60,8 @@ void TEqualDiaSamePlaneYTypeTee::ExplodeTo(host::TGksShapeList& AShapes, double 
     auto at = [](const TLengthList& l, int i) { return l.at(static_cast<size_t>(i)); };
     // Both short edges are the generator in the plane of the axes on the X2
     // side; m = FN is the one on the X side.
-    auto depthsOf = [&](const TLengthList& X, const TLengthList& X2) {
-        return StripDepths(2 * FN + 1, [&](int m) {
+    auto depthsOf = [&](TLengthList& depths, const TLengthList& X, const TLengthList& X2) -> const TLengthList& {
+        FillStripDepths(depths, 2 * FN + 1, [&](int m) {
             if (m <= FNHalf)
                 return at(X2, FNHalf - m);
             if (m <= FN)
@@ -70,10 +70,11 @@ void TEqualDiaSamePlaneYTypeTee::ExplodeTo(host::TGksShapeList& AShapes, double 
                 return at(X, FN + FNHalf - m);
             return at(X2, m - FN - FNHalf);
         });
+        return depths;
     };
-    const TLengthList mainDepths = depthsOf(FLnList, FLn2List);
-    const TLengthList rightDepths = depthsOf(FPnList, FPn2List);
-    const TLengthList leftDepths = depthsOf(FMnList, FMn2List);
+    const TLengthList& mainDepths = depthsOf(FMainDepths, FLnList, FLn2List);
+    const TLengthList& rightDepths = depthsOf(FRightDepths, FPnList, FPn2List);
+    const TLengthList& leftDepths = depthsOf(FLeftDepths, FMnList, FMn2List);
 
     const TDimensionCheck check = Check();
     RequirePositiveDepths(check, mainDepths, QStringLiteral("MainLen"));

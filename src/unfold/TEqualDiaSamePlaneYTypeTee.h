@@ -47,6 +47,10 @@ private:
     TLengthList FPn2List;
     TLengthList FMnList;
     TLengthList FMn2List;
+    // The cut depths of the last pattern's three strips, kept for their memory.
+    TLengthList FMainDepths;
+    TLengthList FRightDepths;
+    TLengthList FLeftDepths;
 };
 
 } // namespace pds

@@ -118,7 +118,8 @@ void TVarDiaEccentricCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double 
 
     // Generator m lies at the angle m·π/FN around the whole circumference:
     // the far half first, then the near half; both short edges are φ = 0.
-    const TLengthList depths = StripDepths(2 * FN + 1, [&](int m) {
+    TLengthList& depths = FDepths;
+    FillStripDepths(depths, 2 * FN + 1, [&](int m) {
         if (m <= FN)
             return at(FLnList, m);
         if (m < 2 * FN)
@@ -131,7 +132,8 @@ void TVarDiaEccentricCirPipeTee::ExplodeTo(host::TGksShapeList& AShapes, double 
     FCrossPtsTop.clear();
     CalcCrossPts();
     const TPoint2D shift(x0, y);
-    TPointList hole;
+    TPointList& hole = FHole;
+    hole.clear();
     hole.reserve(FCrossPtsDown.size() + FCrossPtsTop.size());
     for (const TPoint2D& p : FCrossPtsDown)
         hole.push_back(p + shift);

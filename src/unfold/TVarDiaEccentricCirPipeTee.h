@@ -62,6 +62,10 @@ private:
     TLengthList FLn2List;
     TPointList FCrossPtsDown;
     TPointList FCrossPtsTop;
+    // The strip's cut depths and the hole of the last pattern, kept for
+    // their memory.
+    TLengthList FDepths;
+    TPointList FHole;
     double FMidb = 0.0;
 };
 

@@ -428,6 +428,7 @@ TGksLwPolyline* TUnfoldPattern::AddStripOutline(const TParallelStrip& strip, int
 
 void TUnfoldPattern::AddStrip(const TParallelStrip& strip, int layer)
 {
+    Reserve(1 + (strip.Top.size() > 2 ? 2 * static_cast<int>(strip.Top.size() - 2) : 0));
     AddStripOutline(strip, layer);
     for (size_t m = 1; m + 1 < strip.Top.size(); ++m)
         AddTickPair(strip.Top[m], strip.Cut[m]);
@@ -440,6 +441,8 @@ void TUnfoldPattern::AddStrip(const TPoint2D& origin, double step, const TLength
     auto cut = [&](size_t m) { return top(m) + TPoint2D(0.0, -1.0 * depths[m]); };
     auto poly = std::make_unique<TGksLwPolyline>();
     const size_t n = depths.size();
+    // The outline and two ticks for each inner element line.
+    Reserve(1 + (ticks && n > 2 ? 2 * static_cast<int>(n - 2) : 0));
     poly->ReservePoints(static_cast<int>(2 * n));
     for (size_t m = 0; m < n; ++m)
         AddVertex(*poly, top(m));

@@ -198,14 +198,21 @@ TParallelStrip MakeParallelStrip(const host::TPoint2D& origin, double step, cons
                                  double direction = -1.0);
 
 // The cut depths L_0 ... L_count−1 of a strip (or any table of lengths),
-// L_m = depthAt(m).
+// L_m = depthAt(m); FillStripDepths writes them over `depths`, whose memory
+// an object keeps for its next pattern.
+template <class F>
+void FillStripDepths(TLengthList& depths, int count, F&& depthAt)
+{
+    depths.clear();
+    depths.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (int m = 0; m < count; ++m)
+        depths.push_back(depthAt(m));
+}
 template <class F>
 TLengthList StripDepths(int count, F&& depthAt)
 {
     TLengthList depths;
-    depths.reserve(static_cast<size_t>(count > 0 ? count : 0));
-    for (int m = 0; m < count; ++m)
-        depths.push_back(depthAt(m));
+    FillStripDepths(depths, count, std::forward<F>(depthAt));
     return depths;
 }
 
@@ -236,6 +243,10 @@ public:
     TUnfoldPattern(const TUnfoldPattern&) = delete;
     TUnfoldPattern& operator=(const TUnfoldPattern&) = delete;
     ~TUnfoldPattern();
+
+    // Makes room in the list for `count` more shapes, so a pattern whose
+    // size is known from its division count is listed without regrowing.
+    void Reserve(int count) { FTarget->Reserve(FTarget->Count() + count); }
 
     // Takes the shape; returns it.
     host::TGksShape* Add(std::unique_ptr<host::TGksShape> shape);

@@ -20,6 +20,7 @@ void AddMainPipeRectangle(TUnfoldPattern& pattern, const TMainPipeRect& main)
 {
     const double xL = main.xL;
     const double xR = main.xR;
+    pattern.Reserve(1 + (main.divisions > 1 ? 2 * (main.divisions - 1) : 0));
     pattern.AddOutline({{xL, main.yT}, {xR, main.yT}, {xR, main.yB}, {xL, main.yB}});
     const double step = (main.yT - main.yB) / main.divisions;
     for (int j = 1; j < main.divisions; ++j) {
@@ -49,6 +50,9 @@ void AddTeePatterns(const TDimensionCheck& check, TUnfoldPattern& pattern, const
 {
     RequirePositiveDepths(check, depths, branchLen);
     RequireHoleOnMainPipe(check, hole, main.xL, main.xR);
+    // The strip (outline and ticks), the hole, the rectangle and its ticks.
+    const int n = static_cast<int>(depths.size());
+    pattern.Reserve(1 + (n > 2 ? 2 * (n - 2) : 0) + 1 + 1 + (main.divisions > 1 ? 2 * (main.divisions - 1) : 0));
     pattern.AddStrip(stripOrigin, step, depths);
     pattern.AddHoleOutline(hole);
     AddMainPipeRectangle(pattern, main);

@@ -604,6 +604,10 @@ public:
     TGksShape* First() const { return FItems.empty() ? nullptr : FItems.front(); }
     TGksShape* Last() const { return FItems.empty() ? nullptr : FItems.back(); }
     void Clear() { FItems.clear(); }
+    // Makes room for `count` entries in all, without reallocating for each
+    // of them; never shrinks, and grows at least twofold, so reserving a
+    // little more time after time stays linear.
+    void Reserve(int count);
     int Count() const { return static_cast<int>(FItems.size()); }
     bool IsEmpty() const { return FItems.empty(); }
     TGksShape* Items(int index) const { return FItems.at(static_cast<size_t>(index)); }

@@ -2,6 +2,7 @@
 #include "host/gks/Cadgks.h"
 #include "host/gks/CadgksInternal.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pds::host {
@@ -14,6 +15,13 @@ void TGksShapeList::AddRange(const TGksShapeList& other)
 {
     const std::vector<TGksShape*> items = other.FItems; // `other` may be this list
     FItems.insert(FItems.end(), items.begin(), items.end());
+}
+
+void TGksShapeList::Reserve(int count)
+{
+    if (count <= 0 || static_cast<size_t>(count) <= FItems.capacity())
+        return;
+    FItems.reserve(std::max(static_cast<size_t>(count), 2 * FItems.capacity()));
 }
 
 void TGksShapeList::Insert(int index, TGksShape* shape)
