@@ -65,14 +65,21 @@ void DialogKeystroke(benchmark::State& state)
     }
 }
 
-void TemplateRequest(benchmark::State& state)
+// The request a bench sends: the bench script with one dimension changed.
+nlohmann::ordered_json BenchRequest()
 {
     const TBenchScript script = BenchScript();
-    std::shared_ptr<ITemplateShapes> service;
-    host::AppSys().Supports(IID_ITemplateShapes, service);
     nlohmann::ordered_json request;
     request["Template"] = script.TemplateName.toStdString();
     request["Params"][script.Dimension.toStdString()] = script.High;
+    return request;
+}
+
+void TemplateRequest(benchmark::State& state)
+{
+    std::shared_ptr<ITemplateShapes> service;
+    host::AppSys().Supports(IID_ITemplateShapes, service);
+    const nlohmann::ordered_json request = BenchRequest();
     for (auto _ : state) {
         host::TGksShapes shapes;
         service->CreateShapesFromJson(request, shapes);
@@ -82,12 +89,9 @@ void TemplateRequest(benchmark::State& state)
 
 void TemplateRequestCold(benchmark::State& state)
 {
-    const TBenchScript script = BenchScript();
     std::shared_ptr<ITemplateShapes> service;
     host::AppSys().Supports(IID_ITemplateShapes, service);
-    nlohmann::ordered_json request;
-    request["Template"] = script.TemplateName.toStdString();
-    request["Params"][script.Dimension.toStdString()] = script.High;
+    const nlohmann::ordered_json request = BenchRequest();
     for (auto _ : state) {
         state.PauseTiming();
         TScriptEngineCache::Instance().Clear();

@@ -1,6 +1,5 @@
 // ExplodeTo of each unfolding shape at 360 divisions (target: under 1 ms
 // each in a Release build). The shapes appended are freed outside the timing.
-#include "host/app/Kqlib.h"
 #include "host/gks/Cadgks.h"
 #include "unfold/TConicalTube.h"
 #include "unfold/TEllipticalCone.h"
@@ -94,15 +93,3 @@ BENCHMARK(BM_VarDiameterPipeElbowCone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VarDiameterPipeElbowEqual)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatEccentricCirSquareCone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatEccentricSquareCirCone)->Unit(benchmark::kMicrosecond);
-
-// As shapehost runs: freed memory stays with the process.
-int main(int argc, char** argv)
-{
-    pds::host::KeepFreedMemory();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 // kernel shapes, so much of the figure is the allocator's; run with
 // GLIBC_TUNABLES=glibc.malloc.trim_threshold=536870912 to see the figure of a
 // heap that keeps its pages.
-#include "host/app/Kqlib.h"
 #include "unfold/TEqualDiaCirPipeTee.h"
 #include "unfold/TEqualDiaDifPlaneYTypeTee.h"
 #include "unfold/TEqualDiaSamePlaneYTypeTee.h"
@@ -92,15 +91,3 @@ BENCHMARK(BM_EqualDiaSamePlaneYTypeTee)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EqualDiaDifPlaneYTypeTee)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// As shapehost runs: freed memory stays with the process.
-int main(int argc, char** argv)
-{
-    pds::host::KeepFreedMemory();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -221,16 +221,14 @@ TEST(ShapeHostScript, ScriptMakesTheSamePartFromTheCommandLineAndATemplateReques
     // Param() reads integer and floating-point dimensions alike, whatever
     // type the caller's number had.
     const QString script = testsupport::TempDir() + "param-holes.js";
-    QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("function DimensionsInitial() { AddDimInt('N', 'N', 1, 10, 1); AddDimFloat('W', 'W', 100, 1000, 1); }\n"
+    ASSERT_TRUE(testsupport::WriteFile(script,
+            "function DimensionsInitial() { AddDimInt('N', 'N', 1, 10, 1); AddDimFloat('W', 'W', 100, 1000, 1); }\n"
             "function DimensionsChange(name, value) {}\n"
             "function DimensionsValid(result) {}\n"
             "function CalcGksShapes(shapes) {\n"
             "  shapes.Circle(0, 0, Param('W', 0));\n"
             "  for (var i = 0; i < Param('N', 1); i++) shapes.Circle(i * 5, 0, 1);\n"
-            "}\n");
-    f.close();
+            "}\n"));
     const QList<QStringList> runs = {
         {"shape", script, "N=6", "W=50"},
         {"template", QString(R"({"Template": "%1", "Params": {"N": 6, "W": 50}})").arg(script)},
