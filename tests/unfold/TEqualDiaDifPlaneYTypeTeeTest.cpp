@@ -119,7 +119,6 @@ TEST(TEqualDiaDifPlaneYTypeTee, BranchStripRollsIntoTheBranchBetweenMainAndTwin)
             const Strips s = Explode(tee, shapes, AN);
             const std::vector<double> d = s.Branch.Depths();
             EXPECT_EQ(d.front(), d.back());
-            const int FN = 2 * AN;
             const TPoint3D u = p.u();
             const TPoint3D n(-u.X, 1 - u.Y, -u.Z);
             auto mirror = [&](const TPoint3D& q) { return q - n * (2 * Dot(q, n) / n.MagSqr()); };
